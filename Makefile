@@ -1,0 +1,32 @@
+# The two commands of the README, and a few more for developers.
+.PHONY: run test deps build asan fuzz bench clean
+
+deps:
+	./scripts/install-deps.sh
+
+build: deps
+	cmake --preset dev
+	cmake --build --preset dev
+
+# Sets everything up and starts the program on the assembled program folder.
+run: build
+	./scripts/run-veltrosa.sh build/dev/dist/Veltrosa
+
+# Sets everything up and runs every test.
+test: build
+	ctest --preset dev
+
+asan: deps
+	cmake --preset asan
+	cmake --build --preset asan
+	ctest --preset asan
+
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz
+
+bench: build
+	for b in build/dev/bench/bench_*; do "$$b"; done
+
+clean:
+	rm -rf build
