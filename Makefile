@@ -1,5 +1,5 @@
 # The two commands of the README, and a few more for developers.
-.PHONY: run test deps build asan fuzz bench clean
+.PHONY: run test deps build asan fuzz bench tidy clean
 
 deps:
 	./scripts/install-deps.sh
@@ -27,6 +27,10 @@ fuzz: deps
 
 bench: build
 	for b in build/dev/bench/bench_*; do "$$b"; done
+
+# Static analysis of the project's own sources (.clang-tidy).
+tidy: build
+	git ls-files '*.cpp' | grep -v '^tests/\|^bench/\|^fuzz/' | xargs clang-tidy -p build/dev --quiet
 
 clean:
 	rm -rf build

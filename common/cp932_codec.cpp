@@ -78,11 +78,12 @@ std::u16string Utf8ToUtf16(std::string_view utf8, char32_t& firstInvalid) {
 std::string Utf16ToUtf8(std::u16string_view utf16) {
   std::string out;
   out.reserve(utf16.size() * 3);
+  const char16_t* s = utf16.data();
   const auto length = static_cast<std::int32_t>(utf16.size());
   std::int32_t i = 0;
   while (i < length) {
     UChar32 c = 0;
-    U16_NEXT(utf16.data(), i, length, c);
+    U16_NEXT(s, i, length, c);
     std::uint8_t buf[4];
     std::int32_t n = 0;
     U8_APPEND_UNSAFE(buf, n, c);
