@@ -1,29 +1,35 @@
-// The data-entry program. Until the main window lands it opens a window
-// that says the program is under construction.
+// The data-entry program: creates its forms in their fixed order and runs
+// the event loop. The program folder is the executable's folder unless
+// TESSALINE_HOME names another (for tests and support). TESSALINE_SCREENSHOTS
+// names a folder to save a picture of every page into, then quits.
 #include <QApplication>
-#include <QLabel>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
+#include <QTimer>
+
+#include "common/program_folder.h"
+#include "mainwindow/frm_main.h"
+#include "mainwindow/help_form.h"
+#include "mainwindow/japanese_ui.h"
+#include "mainwindow/qt_message_service.h"
+#include "mainwindow/screenshots.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tessaline"));
+  tessaline::SetUpJapaneseUi(app);
 
-  // Standard buttons and dialogs in Japanese.
-  QTranslator qtTranslator;
-  if (qtTranslator.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    QApplication::installTranslator(&qtTranslator);
+  const QString home = qEnvironmentVariable("TESSALINE_HOME", QApplication::applicationDirPath());
+  tessaline::QtMessageService messages;
+  tessaline::TFrmMain mainForm(tessaline::ProgramFolder(home.toStdString()), messages);
+  messages.SetParent(&mainForm);
+  tessaline::THelpFrm helpForm(mainForm.Help());
+  QObject::connect(&mainForm, &tessaline::TFrmMain::HelpRequested, &helpForm, &tessaline::THelpFrm::BtnHelpClick);
+
+  mainForm.show();
+  // Layout review: pictures of every page, then quit.
+  if (const QString shots = qEnvironmentVariable("TESSALINE_SCREENSHOTS"); !shots.isEmpty()) {
+    return tessaline::SavePageScreenshots(mainForm, shots) ? 0 : 1;
   }
-
-  QLabel window(QStringLiteral("Tessaline(Brisel) Ver7.800\n\nただいま準備中です。"));
-  window.setObjectName(QStringLiteral("TFrmMain"));
-  window.setWindowTitle(QStringLiteral("Tessaline(Brisel) Ver7.800"));
-  window.setAlignment(Qt::AlignCenter);
-  window.resize(480, 240);
-  window.show();
-
-  if (qEnvironmentVariableIsSet("TESSALINE_QUIT_WHEN_SHOWN")) return 0;
+  // Start-up timing and smoke tests: quit as soon as the list is shown.
+  if (qEnvironmentVariableIsSet("TESSALINE_QUIT_WHEN_SHOWN")) QTimer::singleShot(0, &app, &QApplication::quit);
   return QApplication::exec();
 }

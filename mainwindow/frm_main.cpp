@@ -1,0 +1,192 @@
+#include "mainwindow/frm_main.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QWheelEvent>
+
+#include "mainwindow/action_button.h"
+#include "mainwindow/list_page.h"
+#include "mainwindow/scroll_page.h"
+#include "mainwindow/help_form.h"
+
+namespace tessaline {
+namespace {
+
+struct EntryPageSpec {
+  const char* pageName;
+  const char* caption;
+  const char* panelName;
+  int panelHeight;
+  const char* scrollBarName;
+  int wheelStep;
+};
+
+constexpr EntryPageSpec kEntryPages[] = {
+    {"TbsPattern1", "　　　　　名称・分類等　　　", "Panel1", 1227, "ScrollBar1", 5},
+    {"PageControl2", "　　　概　　　　要　　　", "Panel2", 3976, "ScrollBar2", 17},
+    {"TabSheet3", "　　従来技術との比較　　", "Panel3", 2977, "ScrollBar3", 13},
+    {"TabSheet4", "　　　 施工実績等 　　　", "Panel4", 5049, "ScrollBar4", 17},
+};
+
+QAction* MakeAction(QObject* parent, const char* name, const char* caption, bool enabled = true) {
+  auto* action = new QAction(QString::fromUtf8(caption), parent);
+  action->setObjectName(QString::fromLatin1(name));
+  action->setEnabled(enabled);
+  return action;
+}
+
+QPushButton* MakeTopBarButton(QWidget* parent, const char* name, int x, int width = 85) {
+  auto* button = new QPushButton(parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setGeometry(x, 26, width, 22);
+  return button;
+}
+
+}  // namespace
+
+TFrmMain::TFrmMain(ProgramFolder folder, MessageService& messages, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      folder_(std::move(folder)),
+      messages_(messages) {
+  setObjectName(QStringLiteral("TFrmMain"));
+  setWindowTitle(QStringLiteral("Tessaline(Brisel) Ver7.800"));
+  setFixedSize(kClientWidth, kClientHeight);
+
+  CreateActions();
+
+  pageControl_ = new QTabWidget(this);
+  pageControl_->setObjectName(QStringLiteral("PageControl1"));
+  pageControl_->setGeometry(0, 0, kClientWidth, kClientHeight);
+  listPage_ = new ListPage({actNew_, actEdit_, actDell_, actExport_, actImport_}, pageControl_);
+  pageControl_->addTab(listPage_, QStringLiteral("新技術一覧"));
+  for (std::size_t i = 0; i < entryPages_.size(); ++i) {
+    const EntryPageSpec& spec = kEntryPages[i];
+    entryPages_[i] = new ScrollPage(QString::fromLatin1(spec.panelName), spec.panelHeight,
+                                    QString::fromLatin1(spec.scrollBarName), spec.wheelStep, pageControl_);
+    entryPages_[i]->setObjectName(QString::fromLatin1(spec.pageName));
+    pageControl_->addTab(entryPages_[i], QString::fromUtf8(spec.caption));
+  }
+  previewPage_ = new QWidget(pageControl_);
+  previewPage_->setObjectName(QStringLiteral("TabSheet5"));
+  pageControl_->addTab(previewPage_, QStringLiteral("　　 印刷プレビュー 　　"));
+  connect(listPage_, &ListPage::CloseRequested, this, &QWidget::close);
+
+  CreateTopBar();
+  LoadHelp();
+
+  connect(pageControl_, &QTabWidget::currentChanged, this, &TFrmMain::PageControl1Change);
+  pageControl_->setCurrentIndex(0);
+  PageControl1Change(0);
+  SetRecordTypeIndex(kNoDossier);
+  DisablePost();
+  qApp->installEventFilter(this);
+}
+
+void TFrmMain::CreateActions() {
+  actNew_ = MakeAction(this, "ActNew", "新規作成");
+  actEdit_ = MakeAction(this, "ActEdit", "編集");
+  actDell_ = MakeAction(this, "ActDell", "削除");
+  actExport_ = MakeAction(this, "ActExport", "エクスポート");
+  actImport_ = MakeAction(this, "ActImport", "インポート");
+  actPost_ = MakeAction(this, "ActPost", "保   存", false);
+  actCancel_ = MakeAction(this, "ActCancel", "取消", false);
+  actOpenPicture_ = MakeAction(this, "ActOpenPicture", "画像ファイルの指定");
+  actCheckField_ = MakeAction(this, "ActCheckField", "フィールドのチェック");
+}
+
+void TFrmMain::CreateTopBar() {
+  menuButton_ = MakeTopBarButton(this, "BitBtn2", 660);
+  menuButton_->setText(QStringLiteral("メニュー"));
+  helpButton_ = MakeTopBarButton(this, "BtnHelp", 750);
+  helpButton_->setText(QStringLiteral("ヘルプ"));
+  connect(helpButton_, &QPushButton::clicked, this, &TFrmMain::HelpRequested);
+  postButton_ = MakeTopBarButton(this, "BitBtnPost", 840);
+  BindButtonToAction(postButton_, actPost_);
+  // Cancelling is reached through the menu button; these two lie beyond the
+  // right edge of the window.
+  cancelButton_ = MakeTopBarButton(this, "BitBtnCancel", kClientWidth + 120);
+  BindButtonToAction(cancelButton_, actCancel_);
+  methodCaption_ = new QLabel(QStringLiteral("データ処理方法："), this);
+  methodCaption_->setGeometry(kClientWidth + 10, 28, 110, 20);
+
+  auto* group = new QGroupBox(QStringLiteral("データ種別"), this);
+  group->setObjectName(QStringLiteral("rgRECORD_TYPE"));
+  group->setVisible(false);
+  recordType_ = new QButtonGroup(group);
+  recordType_->addButton(new QRadioButton(QStringLiteral("新規"), group), kNewDossier);
+  recordType_->addButton(new QRadioButton(QStringLiteral("編集"), group), kEditDossier);
+}
+
+void TFrmMain::LoadHelp() {
+  help_ = LoadHelpText(folder_.HelpFile());
+  listPage_->HelpMemo()->setPlainText(HelpPlainText(help_));
+  if (!help_.complete) {
+    messages_.Show({"注意", "ヘルプファイルがありません。", MessageIcon::Warning, kOk});
+    helpButton_->setEnabled(false);
+  }
+}
+
+void TFrmMain::EnablePost() {
+  actPost_->setEnabled(true);
+  actCancel_->setEnabled(true);
+}
+
+void TFrmMain::DisablePost() {
+  actPost_->setEnabled(false);
+  actCancel_->setEnabled(false);
+}
+
+int TFrmMain::RecordTypeIndex() const { return recordType_->checkedId(); }
+
+void TFrmMain::SetRecordTypeIndex(int index) {
+  if (index == kNoDossier) {
+    recordType_->setExclusive(false);
+    for (QAbstractButton* button : recordType_->buttons()) button->setChecked(false);
+    recordType_->setExclusive(true);
+    return;
+  }
+  recordType_->button(index)->setChecked(true);
+}
+
+void TFrmMain::PageControl1Change(int index) {
+  // On the list page the tab row and the top bar are out of reach: dossier
+  // pages open only through New and Edit.
+  const bool onList = index == 0;
+  pageControl_->tabBar()->setVisible(!onList);
+  for (QWidget* w : {static_cast<QWidget*>(menuButton_), static_cast<QWidget*>(helpButton_),
+                     static_cast<QWidget*>(postButton_), static_cast<QWidget*>(cancelButton_),
+                     static_cast<QWidget*>(methodCaption_)}) {
+    w->setVisible(!onList);
+    w->raise();
+  }
+  for (ScrollPage* page : entryPages_) {
+    if (pageControl_->currentWidget() == page) page->ResetScroll();
+  }
+}
+
+bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Wheel) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget && widget->window() == this) {
+      for (ScrollPage* page : entryPages_) {
+        if (pageControl_->currentWidget() != page) continue;
+        const int notches = -static_cast<QWheelEvent*>(event)->angleDelta().y() / 120;
+        page->ScrollByNotches(notches);
+        return true;
+      }
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace tessaline

@@ -1,0 +1,39 @@
+#pragma once
+// An entry page of the main form: one tall panel that slides under a fixed
+// window, moved by a vertical scroll bar at the right edge.
+
+#include <QWidget>
+
+class QScrollBar;
+
+namespace tessaline {
+
+class ScrollPage : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr int kPanelTop = 48;
+  static constexpr int kScrollBarHeight = 597;
+
+  // `panelName`/`scrollBarName` are the object names (Panel1, ScrollBar1 …).
+  ScrollPage(const QString& panelName, int panelHeight, const QString& scrollBarName, int wheelStep,
+             QWidget* parent = nullptr);
+
+  QWidget* Panel() const { return panel_; }
+  QScrollBar* ScrollBar() const { return scrollBar_; }
+  int WheelStep() const { return wheelStep_; }
+
+  // Back to the top (the page's show handler).
+  void ResetScroll();
+  // One wheel notch or more: positive moves the panel up (down the page).
+  void ScrollByNotches(int notches);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  QWidget* panel_;
+  QScrollBar* scrollBar_;
+  int wheelStep_;
+};
+
+}  // namespace tessaline

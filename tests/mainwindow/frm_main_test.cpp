@@ -1,0 +1,159 @@
+// The main form's frame: pages, list page, top bar, save state, scrolling
+// and the help text, driven through the real widgets.
+#include <QAction>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QWheelEvent>
+#include <QtTest>
+#include <fstream>
+
+#include "mainwindow/frm_main.h"
+#include "mainwindow/help_form.h"
+#include "mainwindow/scroll_page.h"
+#include "tests/support/scripted_messages.h"
+
+using tessaline::ProgramFolder;
+using tessaline::TFrmMain;
+using tessaline::test::ScriptedMessages;
+
+class FrmMainTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir dir_;
+
+  void WriteHelp(const std::string& bytes) {
+    std::ofstream(dir_.filePath(QStringLiteral("HELP.TXT")).toStdString(), std::ios::binary) << bytes;
+  }
+  void RemoveHelp() { QFile::remove(dir_.filePath(QStringLiteral("HELP.TXT"))); }
+  ProgramFolder Folder() const { return ProgramFolder(dir_.path().toStdString()); }
+
+  template <typename T>
+  static T* Find(QWidget& form, const char* name) {
+    T* child = form.findChild<T*>(QString::fromLatin1(name));
+    if (!child) qFatal("no child named %s", name);
+    return child;
+  }
+
+  static void Wheel(QWidget* target, int notchesDown) {
+    const QPoint pos(10, 10);
+    QWheelEvent event(pos, target->mapToGlobal(pos), QPoint(), QPoint(0, -120 * notchesDown), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &event);
+  }
+
+ private slots:
+  void initTestCase() { QVERIFY(dir_.isValid()); }
+
+  void showsTheCaptionAndThePagesInOrder() {
+    WriteHelp("");
+    ScriptedMessages messages;
+    TFrmMain form(Folder(), messages);
+    QCOMPARE(form.windowTitle(), QStringLiteral("Tessaline(Brisel) Ver7.800"));
+    QCOMPARE(form.size(), QSize(939, 694));
+    QCOMPARE(form.minimumSize(), form.maximumSize());
+    const QStringList names = {"TabSheet1", "TbsPattern1", "PageControl2", "TabSheet3", "TabSheet4", "TabSheet5"};
+    const QStringList captions = {"新技術一覧",           "　　　　　名称・分類等　　　", "　　　概　　　　要　　　",
+                                  "　　従来技術との比較　　", "　　　 施工実績等 　　　",    "　　 印刷プレビュー 　　"};
+    QTabWidget* pages = form.PageControl();
+    QCOMPARE(pages->count(), 6);
+    for (int i = 0; i < 6; ++i) {
+      QCOMPARE(pages->widget(i)->objectName(), names[i]);
+      QCOMPARE(pages->tabText(i), captions[i]);
+    }
+  }
+
+  void listPageHidesTheTabRowAndTheTopBar() {
+    WriteHelp("");
+    ScriptedMessages messages;
+    TFrmMain form(Folder(), messages);
+    form.show();
+    QCOMPARE(form.PageControl()->currentIndex(), 0);
+    QCOMPARE(form.RecordTypeIndex(), -1);
+    QVERIFY(!form.PageControl()->tabBar()->isVisible());
+    for (const char* name : {"BitBtn2", "BtnHelp", "BitBtnPost"}) QVERIFY(!Find<QPushButton>(form, name)->isVisible());
+
+    form.PageControl()->setCurrentIndex(1);
+    QVERIFY(form.PageControl()->tabBar()->isVisible());
+    for (const char* name : {"BitBtn2", "BtnHelp", "BitBtnPost"}) QVERIFY(Find<QPushButton>(form, name)->isVisible());
+    // The cancel button lies beyond the right edge, out of the user's sight.
+    QVERIFY(Find<QPushButton>(form, "BitBtnCancel")->x() >= form.width());
+  }
+
+  void saveStateSwitchesActionAndButtonsTogether() {
+    WriteHelp("");
+    ScriptedMessages messages;
+    TFrmMain form(Folder(), messages);
+    auto* post = Find<QAction>(form, "ActPost");
+    auto* cancel = Find<QAction>(form, "ActCancel");
+    auto* button = Find<QPushButton>(form, "BitBtnPost");
+    QVERIFY(!post->isEnabled() && !cancel->isEnabled() && !button->isEnabled());
+    QCOMPARE(button->text(), QStringLiteral("保   存"));
+    form.EnablePost();
+    QVERIFY(post->isEnabled() && cancel->isEnabled() && button->isEnabled());
+    form.DisablePost();
+    QVERIFY(!post->isEnabled() && !cancel->isEnabled() && !button->isEnabled());
+  }
+
+  void wheelScrollsTheActivePageByItsStepAndStopsAtTheBottom() {
+    WriteHelp("");
+    ScriptedMessages messages;
+    TFrmMain form(Folder(), messages);
+    form.show();
+    form.PageControl()->setCurrentIndex(4);
+    tessaline::ScrollPage* page = form.EntryPage(3);
+    QCOMPARE(page->Panel()->objectName(), QStringLiteral("Panel4"));
+    QCOMPARE(page->Panel()->y(), 48);
+    Wheel(page->Panel(), 1);
+    QCOMPARE(page->Panel()->y(), 48 - 17);
+    QCOMPARE(page->ScrollBar()->maximum(), 5049 - 597);
+    Wheel(page->Panel(), 1000);
+    const int bottom = page->Panel()->y();
+    QCOMPARE(bottom, 48 - (5049 - 597));
+    Wheel(page->Panel(), 1);
+    QCOMPARE(page->Panel()->y(), bottom);
+
+    // Showing the page again puts it back to the top.
+    form.PageControl()->setCurrentIndex(1);
+    form.PageControl()->setCurrentIndex(4);
+    QCOMPARE(page->Panel()->y(), 48);
+  }
+
+  void helpTextShowsPercentSignsFullWidth() {
+    WriteHelp("100%\r\n\x8E\x67\x82\xA2\x95\xFB%%\r\n");
+    ScriptedMessages messages;
+    TFrmMain form(Folder(), messages);
+    QVERIFY(messages.Shown().empty());
+    QCOMPARE(Find<QPlainTextEdit>(form, "Memo1")->toPlainText(), QStringLiteral("100％\n使い方％％"));
+    QVERIFY(Find<QPushButton>(form, "BtnHelp")->isEnabled());
+    tessaline::THelpFrm help(form.Help());
+    QCOMPARE(help.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText(),
+             QStringLiteral("100％\n使い方％％"));
+  }
+
+  void missingHelpFileWarnsOnceAndDisablesTheHelpButton() {
+    RemoveHelp();
+    ScriptedMessages messages;
+    TFrmMain form(Folder(), messages);
+    QCOMPARE(messages.Shown().size(), std::size_t{1});
+    const tessaline::Message expected{"注意", "ヘルプファイルがありません。", tessaline::MessageIcon::Warning, tessaline::kOk};
+    QVERIFY(messages.Shown().front() == expected);
+    QVERIFY(!Find<QPushButton>(form, "BtnHelp")->isEnabled());
+    QVERIFY(Find<QPlainTextEdit>(form, "Memo1")->toPlainText().isEmpty());
+  }
+
+  void emptyHelpFileGivesNoWarning() {
+    WriteHelp("");
+    ScriptedMessages messages;
+    TFrmMain form(Folder(), messages);
+    QVERIFY(messages.Shown().empty());
+    QVERIFY(Find<QPushButton>(form, "BtnHelp")->isEnabled());
+  }
+};
+
+QTEST_MAIN(FrmMainTest)
+#include "frm_main_test.moc"
