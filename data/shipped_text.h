@@ -11,7 +11,7 @@
 namespace tessaline {
 
 struct UnmappableCharacter {
-  std::size_t line = 0;  // 1-based
+  std::size_t line = 0;    // 1-based
   char32_t character = 0;  // U+FFFD for broken UTF-8
 };
 

@@ -1,13 +1,13 @@
 // The code ranges that tie the shipped code tables together: the four
 // classification levels, and the regional bureaus with their offices.
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "tests/data/shipped_data.h"
 
@@ -33,8 +33,7 @@ std::vector<CodeRow> ReadCodeRows(const std::string& table) {
 }
 
 // Levels 1 to 4 of a classification, as the selectors read them.
-const char* const kLevelTables[] = {"NT_STBL_INFO_GRP3", "NT_STBL_INFO_GRP4", "NT_STBL_INFO_GRP5",
-                                    "NT_STBL_INFO_GRP2"};
+const char* const kLevelTables[] = {"NT_STBL_INFO_GRP3", "NT_STBL_INFO_GRP4", "NT_STBL_INFO_GRP5", "NT_STBL_INFO_GRP2"};
 
 // A level-n code is stored in a field of 2n + 1 bytes: three digits for level 1
 // and two more for each level below.

@@ -2,8 +2,6 @@
 // table has, codes in the form the dossier fields and filters expect, and
 // texts that CP932 can hold within the field size.
 
-#include <gtest/gtest.h>
-
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -12,6 +10,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "common/cp932_codec.h"
 #include "tests/data/shipped_data.h"
@@ -48,9 +48,7 @@ const std::vector<CodeTableCase>& CodeTables() {
   return tables;
 }
 
-bool AllDigits(const std::string& s) {
-  return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
-}
+bool AllDigits(const std::string& s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos; }
 
 // The numeric value of a code, or nothing when it is not in its table's form.
 std::optional<double> CodeValue(const std::string& cd, const CodeTableCase& table) {
@@ -162,8 +160,12 @@ TEST(ShippedCodeTables, RowsHaveWellFormedUniqueOrderedCodesAndStorableTitles) {
 TEST(ShippedCodeTables, ProjectTypesAreTheProgramsBuiltInRows) {
   const TsvTable tsv = ReadTsv(ShippedDataDir() / "tables" / "PL_STBL_PJT_TYPE.tsv");
   const std::vector<std::vector<std::string>> builtIn = {
-      {"1", "技術活用パイロット"}, {"2", "特定技術活用パイロット"}, {"3", "試験フィールド"},
-      {"4", "リサイクルモデル事業"}, {"5", "一般工事"}, {"6", "特定試験フィールド"},
+      {"1", "技術活用パイロット"},
+      {"2", "特定技術活用パイロット"},
+      {"3", "試験フィールド"},
+      {"4", "リサイクルモデル事業"},
+      {"5", "一般工事"},
+      {"6", "特定試験フィールド"},
       {"9", "その他"},
   };
   EXPECT_EQ(tsv.rows, builtIn);

@@ -1,12 +1,12 @@
 // The shipped construction-condition definitions: every line must build its
 // condition row as meant, for a level-3 code that a dossier can hold.
 
-#include <gtest/gtest.h>
-
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "common/cp932_codec.h"
 #include "tests/data/shipped_data.h"

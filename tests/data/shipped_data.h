@@ -1,8 +1,6 @@
 #pragma once
 // Reading the UTF-8 sources of the shipped data in tests.
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,6 +8,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace tessaline::testing {
 

@@ -3,15 +3,14 @@
 
 #include "data/shipped_text.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <utility>
 
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 #include "common/cp932_codec.h"
 #include "tests/data/shipped_data.h"
