@@ -29,6 +29,8 @@ class LegacyConversion : public ::testing::Test {
     root_ = fs::temp_directory_path() /
             ("legacy_conversion_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    legacy_ = root_ / "Old Data";
+    program_ = root_ / "program";
     fs::remove_all(root_);
     fs::create_directories(legacy_);
     fs::create_directories(program_);
@@ -36,8 +38,8 @@ class LegacyConversion : public ::testing::Test {
   void TearDown() override { fs::remove_all(root_); }
 
   fs::path root_;
-  fs::path legacy_ = root_ / "Old Data";
-  fs::path program_ = root_ / "program";
+  fs::path legacy_;   // the legacy files' folder, with a blank in its name
+  fs::path program_;  // the converter's folder
 };
 
 TEST_F(LegacyConversion, ANewTechnologyFileOfAnyNameIsReadThroughAFreshCopy) {
