@@ -1,0 +1,21 @@
+// The table-file reader over any bytes: no crash, no hang, no huge
+// allocation; whatever it accepts can be merged and written again.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "fuzz/fuzz_target.h"
+#include "store/cds_packet.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace tessaline::store;
+  try {
+    CdsPacket packet = DecodeCdsPacket(std::string_view(reinterpret_cast<const char*>(data), size));
+    (void)EncodeCdsPacket(packet);
+    MergeChangeLog(packet);
+    const std::string merged = EncodeCdsPacket(packet);
+    (void)DecodeCdsPacket(merged);
+  } catch (const CdsError&) {
+  }
+  return 0;
+}

@@ -1,0 +1,70 @@
+#include "store/atomic_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tessaline::store {
+
+namespace {
+
+std::string Failure(const std::filesystem::path& path, const char* what) {
+  return path.string() + ": " + what + ": " + std::strerror(errno);
+}
+
+}  // namespace
+
+std::string ReadWholeFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) throw FileError(Failure(path, "cannot open"));
+  const std::streamoff size = in.tellg();
+  if (size < 0) throw FileError(Failure(path, "cannot read"));
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  in.seekg(0);
+  if (!in.read(bytes.data(), size)) throw FileError(Failure(path, "cannot read"));
+  return bytes;
+}
+
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+  std::filesystem::path temp = path;
+  temp += ".tmp-XXXXXX";
+  std::string pattern = temp.string();
+  const int fd = ::mkstemp(pattern.data());
+  if (fd < 0) throw FileError(Failure(path, "cannot create a temporary file"));
+  const std::filesystem::path tempPath(pattern);
+  auto fail = [&](const char* what) {
+    const std::string message = Failure(path, what);
+    ::close(fd);
+    std::error_code ignored;
+    std::filesystem::remove(tempPath, ignored);
+    throw FileError(message);
+  };
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fail("cannot write");
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  // Table files are readable and writable by the user like any saved file.
+  if (::fchmod(fd, 0644) != 0) fail("cannot set permissions");
+  if (::fsync(fd) != 0) fail("cannot flush");
+  if (::close(fd) != 0) {
+    std::error_code ignored;
+    std::filesystem::remove(tempPath, ignored);
+    throw FileError(Failure(path, "cannot close"));
+  }
+  if (std::rename(tempPath.c_str(), path.c_str()) != 0) {
+    const std::string message = Failure(path, "cannot replace");
+    std::error_code ignored;
+    std::filesystem::remove(tempPath, ignored);
+    throw FileError(message);
+  }
+}
+
+}  // namespace tessaline::store

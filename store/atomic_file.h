@@ -1,0 +1,24 @@
+#pragma once
+// Whole-file reading and crash-safe whole-file writing.
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace tessaline::store {
+
+class FileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The whole file. Throws FileError naming the file.
+std::string ReadWholeFile(const std::filesystem::path& path);
+
+// Writes `bytes` to a temporary file in the same folder, flushes it to the
+// disk and renames it over `path`, so a crash or a full disk leaves either
+// the old file or the new one, never half of one. Throws FileError.
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+}  // namespace tessaline::store

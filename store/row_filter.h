@@ -1,0 +1,38 @@
+#pragma once
+// The filters of views: comparisons of a field with a literal joined by
+// "and", for example "RECORD_TYPE = '0'" or "CD >= 10100 and CD < 10200".
+
+#include <string_view>
+#include <vector>
+
+#include "store/field.h"
+#include "store/value.h"
+
+namespace tessaline::store {
+
+using Row = std::vector<Value>;
+
+class RowFilter {
+ public:
+  RowFilter() = default;  // matches every row
+  // Throws StoreError naming what it cannot read or the unknown field.
+  static RowFilter Parse(std::string_view expression, const std::vector<FieldDef>& fields);
+
+  // A quoted literal compares with the field text, null reading as the
+  // empty text; a number compares numerically and never matches a null.
+  bool matches(const Row& row) const;
+  bool empty() const { return terms_.empty(); }
+  // Whether the filter reads field `index`.
+  bool uses(int index) const;
+
+ private:
+  enum class Op { kEq, kNe, kLt, kLe, kGt, kGe };
+  struct Term {
+    int field = 0;
+    Op op = Op::kEq;
+    Value literal;
+  };
+  std::vector<Term> terms_;
+};
+
+}  // namespace tessaline::store

@@ -1,0 +1,201 @@
+#include "store/table.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "store/cds_file.h"
+#include "store/store_error.h"
+#include "store/value_ops.h"
+
+namespace tessaline::store {
+
+namespace {
+
+bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+         });
+}
+
+}  // namespace
+
+Table::Table(std::string name, std::vector<FieldDef> fields)
+    : name_(std::move(name)), fields_(std::move(fields)), majorVersion_(PacketVersionFor(fields_)) {}
+
+std::shared_ptr<Table> Table::Open(std::string name, const std::filesystem::path& path) {
+  CdsPacket packet = ReadCdsFile(path);
+  auto table = std::make_shared<Table>(std::move(name), std::move(packet.fields));
+  table->properties_ = std::move(packet.properties);
+  table->majorVersion_ = packet.majorVersion;
+  table->slots_.reserve(packet.rows.size());
+  for (CdsRow& row : packet.rows) table->slots_.emplace_back(std::move(row.values));
+  table->live_ = table->slots_.size();
+  table->path_ = path;
+  return table;
+}
+
+int Table::fieldIndex(std::string_view name) const {
+  for (std::size_t i = 0; i < fields_.size(); ++i)
+    if (SameName(fields_[i].name, name)) return static_cast<int>(i);
+  return -1;
+}
+
+int Table::requireField(std::string_view name) const {
+  const int index = fieldIndex(name);
+  if (index < 0) throw StoreError("table " + name_ + " has no field " + std::string(name));
+  return index;
+}
+
+std::vector<RowId> Table::rowIds() const {
+  std::vector<RowId> ids;
+  ids.reserve(live_);
+  for (std::size_t i = 0; i < slots_.size(); ++i)
+    if (slots_[i]) ids.push_back(static_cast<RowId>(i));
+  return ids;
+}
+
+const Row& Table::row(RowId id) const {
+  if (!contains(id)) throw StoreError("table " + name_ + " has no row " + std::to_string(id));
+  return *slots_[id];
+}
+
+Row Table::coerce(Row values) const {
+  if (values.size() != fields_.size())
+    throw StoreError("table " + name_ + ": " + std::to_string(values.size()) + " values for " +
+                     std::to_string(fields_.size()) + " fields");
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = CoerceToField(values[i], fields_[i]);
+  return values;
+}
+
+RowId Table::appendRow(Row values) {
+  Row row = coerce(std::move(values));
+  const auto id = static_cast<RowId>(slots_.size());
+  slots_.emplace_back(std::move(row));
+  ++live_;
+  indexRow(id);
+  modified_ = true;
+  notify({TableChange::Kind::kInserted, id, {}});
+  return id;
+}
+
+void Table::updateRow(RowId id, Row values) {
+  Row row = coerce(std::move(values));
+  (void)this->row(id);
+  Row& current = *slots_[id];
+  TableChange change{TableChange::Kind::kUpdated, id, std::vector<bool>(fields_.size())};
+  bool any = false;
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    change.changedFields[i] = !(row[i] == current[i]);
+    any = any || change.changedFields[i];
+  }
+  if (!any) return;
+  unindexRow(id);
+  current = std::move(row);
+  indexRow(id);
+  modified_ = true;
+  notify(change);
+}
+
+void Table::removeRow(RowId id) {
+  (void)row(id);
+  unindexRow(id);
+  slots_[id].reset();
+  --live_;
+  modified_ = true;
+  notify({TableChange::Kind::kRemoved, id, {}});
+}
+
+void Table::removeAllRows() {
+  slots_.clear();
+  live_ = 0;
+  for (auto& index : indexes_) index->rows.clear();
+  modified_ = true;
+  notify({TableChange::Kind::kReset, 0, {}});
+}
+
+std::string Table::KeyOf(const Row& row, const std::vector<int>& fields) {
+  std::string key;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i != 0) key.push_back('\x1F');
+    key += ValueKey(row[static_cast<std::size_t>(fields[i])]);
+  }
+  return key;
+}
+
+const std::vector<RowId>& Table::rowsWithKey(const std::vector<int>& fields, const std::string& key) {
+  static const std::vector<RowId> kNone;
+  auto it = std::find_if(indexes_.begin(), indexes_.end(), [&](const auto& index) { return index->fields == fields; });
+  if (it == indexes_.end()) {
+    auto index = std::make_unique<Index>();
+    index->fields = fields;
+    for (std::size_t i = 0; i < slots_.size(); ++i)
+      if (slots_[i]) index->rows[KeyOf(*slots_[i], fields)].push_back(static_cast<RowId>(i));
+    indexes_.push_back(std::move(index));
+    it = indexes_.end() - 1;
+  }
+  const auto found = (*it)->rows.find(key);
+  return found == (*it)->rows.end() ? kNone : found->second;
+}
+
+void Table::indexRow(RowId id) {
+  for (auto& index : indexes_) {
+    auto& ids = index->rows[KeyOf(*slots_[id], index->fields)];
+    ids.insert(std::upper_bound(ids.begin(), ids.end(), id), id);
+  }
+}
+
+void Table::unindexRow(RowId id) {
+  for (auto& index : indexes_) {
+    const auto it = index->rows.find(KeyOf(*slots_[id], index->fields));
+    if (it == index->rows.end()) continue;
+    auto& ids = it->second;
+    const auto at = std::lower_bound(ids.begin(), ids.end(), id);
+    if (at != ids.end() && *at == id) ids.erase(at);
+    if (ids.empty()) index->rows.erase(it);
+  }
+}
+
+CdsPacket Table::toPacket() const {
+  CdsPacket packet;
+  packet.majorVersion = std::max(majorVersion_, PacketVersionFor(fields_));
+  packet.fields = fields_;
+  packet.properties = properties_;
+  packet.rows.reserve(live_);
+  for (const auto& slot : slots_)
+    if (slot) packet.rows.push_back(CdsRow{0, {}, *slot});
+  return packet;
+}
+
+void Table::save() {
+  if (path_.empty()) throw StoreError("table " + name_ + " has no file");
+  WriteCdsFile(path_, toPacket());
+  modified_ = false;
+}
+
+void Table::close() {
+  if (path_.empty()) return;
+  if (modified_ || !std::filesystem::exists(path_)) save();
+}
+
+int Table::addListener(Listener listener) {
+  listeners_.emplace_back(nextListener_, std::move(listener));
+  return nextListener_++;
+}
+
+void Table::removeListener(int id) {
+  std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
+void Table::notify(const TableChange& change) {
+  // A listener may add or remove listeners; walk a copy of the ids.
+  std::vector<int> ids;
+  for (const auto& entry : listeners_) ids.push_back(entry.first);
+  for (const int id : ids) {
+    const auto it = std::find_if(listeners_.begin(), listeners_.end(), [id](const auto& e) { return e.first == id; });
+    if (it == listeners_.end()) continue;
+    const Listener listener = it->second;  // it may unsubscribe itself
+    listener(change);
+  }
+}
+
+}  // namespace tessaline::store

@@ -1,0 +1,108 @@
+#pragma once
+// A table held wholly in memory: its field list, its rows, the file it was
+// read from and a flag for changes since then. Rows keep a stable id for
+// their whole life, so every cursor over the table can follow them.
+//
+// Rows are kept in the order they were added (the file order); cursors give
+// other orders. Link and lookup fields are indexed on first use, so finding
+// the rows of one key does not cost time proportional to the table.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "store/cds_packet.h"
+#include "store/field.h"
+#include "store/row_filter.h"
+
+namespace tessaline::store {
+
+using RowId = std::uint32_t;
+
+// What changed in a table, for the cursors over it.
+struct TableChange {
+  enum class Kind { kInserted, kUpdated, kRemoved, kReset };
+  Kind kind = Kind::kReset;
+  RowId row = 0;
+  std::vector<bool> changedFields;  // kUpdated: which fields differ
+};
+
+class Table {
+ public:
+  Table(std::string name, std::vector<FieldDef> fields);
+
+  // Reads the table file; throws CdsError or FileError naming it.
+  static std::shared_ptr<Table> Open(std::string name, const std::filesystem::path& path);
+
+  const std::string& name() const { return name_; }
+  const std::vector<FieldDef>& fields() const { return fields_; }
+  int fieldCount() const { return static_cast<int>(fields_.size()); }
+  // -1 when the table has no such field (names compare without case).
+  int fieldIndex(std::string_view name) const;
+  // Throws StoreError naming the table and field.
+  int requireField(std::string_view name) const;
+
+  // Rows.
+  std::size_t rowCount() const { return live_; }
+  // Ids of every row in table order.
+  std::vector<RowId> rowIds() const;
+  bool contains(RowId id) const { return id < slots_.size() && slots_[id].has_value(); }
+  const Row& row(RowId id) const;
+  // Values are converted to the fields' types (CoerceToField).
+  RowId appendRow(Row values);
+  void updateRow(RowId id, Row values);
+  void removeRow(RowId id);
+  void removeAllRows();
+
+  // Ids of the rows whose `fields` hold the values of `key` (ValueKey of
+  // each), in table order.
+  const std::vector<RowId>& rowsWithKey(const std::vector<int>& fields, const std::string& key);
+  static std::string KeyOf(const Row& row, const std::vector<int>& fields);
+
+  // The file.
+  const std::filesystem::path& path() const { return path_; }
+  void setPath(std::filesystem::path path) { path_ = std::move(path); }
+  bool modified() const { return modified_; }
+  // Writes the whole table to its file crash-safely; clears the flag.
+  void save();
+  // Writes the file when the table changed since it was opened or saved,
+  // or when the file does not exist; otherwise writes nothing.
+  void close();
+  // The table as a merged packet, with the properties it was read with.
+  CdsPacket toPacket() const;
+
+  // Change listeners (the cursors).
+  using Listener = std::function<void(const TableChange&)>;
+  int addListener(Listener listener);
+  void removeListener(int id);
+
+ private:
+  struct Index {
+    std::vector<int> fields;
+    std::unordered_map<std::string, std::vector<RowId>> rows;
+  };
+  Row coerce(Row values) const;
+  void indexRow(RowId id);
+  void unindexRow(RowId id);
+  void notify(const TableChange& change);
+
+  std::string name_;
+  std::vector<FieldDef> fields_;
+  std::vector<Property> properties_;
+  std::uint16_t majorVersion_ = 1;
+  std::vector<std::optional<Row>> slots_;  // indexed by RowId; removed rows are empty
+  std::size_t live_ = 0;
+  std::vector<std::unique_ptr<Index>> indexes_;
+  std::filesystem::path path_;
+  bool modified_ = false;
+  std::vector<std::pair<int, Listener>> listeners_;
+  int nextListener_ = 1;
+};
+
+}  // namespace tessaline::store

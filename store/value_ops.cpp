@@ -1,0 +1,152 @@
+#include "store/value_ops.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "common/number_text.h"
+#include "store/store_error.h"
+
+namespace tessaline::store {
+
+namespace {
+
+bool IsNumberKind(const Value& v) {
+  return v.holds<std::int64_t>() || v.holds<double>() || v.holds<bool>() || v.holds<Decimal>();
+}
+
+std::int64_t MomentOf(const Value& v) {
+  if (v.holds<Date>()) return v.get<Date>().day * kMsPerDay;
+  if (v.holds<DateTime>()) return v.get<DateTime>().ms;
+  return v.get<Time>().ms;
+}
+
+bool IsMomentKind(const Value& v) { return v.holds<Date>() || v.holds<DateTime>() || v.holds<Time>(); }
+
+template <class T>
+int Sign(T a, T b) {
+  return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+std::string DateText(Date date) {
+  const YearMonthDay ymd = YmdOfDate(date);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d/%02d/%02d", ymd.year, ymd.month, ymd.day);
+  return buf;
+}
+
+std::string TimeText(std::int64_t ms) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", static_cast<int>(ms / 3'600'000), static_cast<int>(ms / 60'000 % 60),
+                static_cast<int>(ms / 1000 % 60));
+  return buf;
+}
+
+}  // namespace
+
+int CompareValues(const Value& a, const Value& b) {
+  if (a.isNull() || b.isNull()) return Sign(!a.isNull(), !b.isNull());
+  if (IsMomentKind(a) && IsMomentKind(b)) return Sign(MomentOf(a), MomentOf(b));
+  double x = 0, y = 0;
+  const bool aText = a.holds<std::string>(), bText = b.holds<std::string>();
+  if ((IsNumberKind(a) || IsNumberKind(b)) && a.asNumber(x) && b.asNumber(y)) return Sign(x, y);
+  if (aText && bText) {
+    const std::string& s = a.bytes();
+    const std::string& t = b.bytes();
+    const int c = std::memcmp(s.data(), t.data(), std::min(s.size(), t.size()));
+    return c != 0 ? (c < 0 ? -1 : 1) : Sign(s.size(), t.size());
+  }
+  const std::string s = FieldText(a), t = FieldText(b);
+  return Sign(s, t);
+}
+
+std::string ValueKey(const Value& value) {
+  if (value.isNull()) return std::string("\x01", 1);
+  if (value.holds<std::string>()) return value.bytes();
+  double number = 0;
+  if (IsNumberKind(value) && value.asNumber(number)) return FormatNumber(number);
+  return FieldText(value);
+}
+
+Value CoerceToField(const Value& value, const FieldDef& field) {
+  if (value.isNull()) return value;
+  auto refuse = [&]() { return StoreError("field " + field.name + " cannot hold \"" + FieldText(value) + "\""); };
+  switch (field.code()) {
+    case TypeCode::kString:
+    case TypeCode::kWideString:
+    case TypeCode::kBytes:
+      if (value.holds<std::string>()) return value;
+      return Value(FieldText(value));
+    case TypeCode::kFloat:
+    case TypeCode::kInteger:
+    case TypeCode::kUnsigned: {
+      if (value.holds<std::string>() && value.bytes().empty()) return Value();
+      double number = 0;
+      if (!value.asNumber(number)) throw refuse();
+      if (field.code() == TypeCode::kFloat) return Value(number);
+      if (number != static_cast<double>(static_cast<std::int64_t>(number))) throw refuse();
+      return Value(static_cast<std::int64_t>(number));
+    }
+    case TypeCode::kBoolean: {
+      if (value.holds<bool>()) return value;
+      double number = 0;
+      if (!value.asNumber(number)) throw refuse();
+      return Value(number != 0);
+    }
+    case TypeCode::kBcd:
+    case TypeCode::kFmtBcd: {
+      if (value.holds<Decimal>()) return value;
+      double number = 0;
+      if (!value.asNumber(number)) throw refuse();
+      return Value(Decimal{FormatNumber(number)});
+    }
+    case TypeCode::kDate:
+      if (value.holds<Date>()) return value;
+      if (value.holds<DateTime>()) return Value(Date{static_cast<std::int32_t>(value.get<DateTime>().ms / kMsPerDay)});
+      if (value.holds<std::string>()) {
+        const std::string& t = value.bytes();
+        if (t.empty()) return Value();
+        int y = 0, m = 0, d = 0;
+        char tail = 0;
+        if (std::sscanf(t.c_str(), "%d/%d/%d%c", &y, &m, &d, &tail) == 3 && y >= 1 && m >= 1 && m <= 12 && d >= 1 &&
+            d <= 31) {
+          const Date date = DateFromYmd(y, m, d);
+          const YearMonthDay back = YmdOfDate(date);
+          if (back.year == y && back.month == m && back.day == d) return Value(date);
+        }
+      }
+      throw refuse();
+    case TypeCode::kDateTime:
+    case TypeCode::kSqlTimestamp:
+      if (value.holds<DateTime>()) return value;
+      if (value.holds<Date>()) return Value(DateTime{value.get<Date>().day * kMsPerDay});
+      if (value.holds<std::string>()) {
+        const Value date = CoerceToField(value, FieldDef::Date(field.name));
+        return date.isNull() ? date : Value(DateTime{date.get<Date>().day * kMsPerDay});
+      }
+      throw refuse();
+    case TypeCode::kTime:
+      if (value.holds<Time>()) return value;
+      throw refuse();
+    default:
+      return value;
+  }
+}
+
+std::string FieldText(const Value& value) {
+  const auto& v = value.storage();
+  if (value.isNull()) return {};
+  if (const auto* s = std::get_if<std::string>(&v)) return *s;
+  if (const auto* i = std::get_if<std::int64_t>(&v)) return FormatNumber(static_cast<double>(*i));
+  if (const auto* d = std::get_if<double>(&v)) return FormatNumber(*d);
+  if (const auto* b = std::get_if<bool>(&v)) return *b ? "True" : "False";
+  if (const auto* dec = std::get_if<Decimal>(&v)) return dec->text;
+  if (const auto* date = std::get_if<Date>(&v)) return DateText(*date);
+  if (const auto* time = std::get_if<Time>(&v)) return TimeText(time->ms);
+  const std::int64_t ms = value.get<DateTime>().ms;
+  const std::int64_t day = ms / kMsPerDay;
+  std::string text = DateText(Date{static_cast<std::int32_t>(day)});
+  if (ms % kMsPerDay != 0) text += " " + TimeText(ms % kMsPerDay);
+  return text;
+}
+
+}  // namespace tessaline::store

@@ -1,0 +1,347 @@
+// The table engine: cursors, pending rows, views, master-detail, lookups,
+// events, field text and copies by position.
+#include <gtest/gtest.h>
+
+#include "store/atomic_file.h"
+#include "store/copy_rows.h"
+#include "store/cursor.h"
+#include "store/schemas.h"
+#include "store/store_error.h"
+#include "store/value_ops.h"
+#include "tests/store/cds_test_support.h"
+
+namespace tessaline::store {
+namespace {
+
+std::shared_ptr<Table> Empty(const char* name) { return std::make_shared<Table>(name, SchemaOf(name).fields); }
+
+Row RowOf(const Table& table, std::initializer_list<std::pair<const char*, Value>> values) {
+  Row row(table.fields().size());
+  for (const auto& [name, value] : values) row[static_cast<std::size_t>(table.requireField(name))] = value;
+  return row;
+}
+
+std::vector<std::string> Column(Cursor& cursor, const char* field) {
+  std::vector<std::string> out;
+  const int f = cursor.fieldIndex(field);
+  for (int p = 0; p < cursor.rowCount(); ++p) out.push_back(FieldText(cursor.valueAt(p, f)));
+  return out;
+}
+
+// A store of three dossiers: main rows, construction conditions, contacts
+// and a comparison with cost lines.
+struct SmallStore {
+  std::shared_ptr<Table> main = Empty("NT_TBL_MAIN");
+  std::shared_ptr<Table> conditions = Empty("NT_TBL_CONST_CONDITION");
+  std::shared_ptr<Table> compareMain = Empty("NT_TBL_COMPARE_MAIN");
+  std::shared_ptr<Table> compareDetail = Empty("NT_TBL_COMPARE_DETAIL");
+  SmallStore() {
+    for (const char* reg : {"XXK-000002", "XXK-000001", "XXK-000003"}) main->appendRow(RowOf(*main, {{"REG_NO", reg}}));
+    for (const char* ord : {"1", "3", "2"})
+      conditions->appendRow(RowOf(*conditions, {{"REG_NO", "XXK-000001"}, {"ORD", ord}, {"NAME", ord}}));
+    conditions->appendRow(RowOf(*conditions, {{"REG_NO", "XXK-000002"}, {"ORD", "3"}, {"NAME", "other"}}));
+    compareMain->appendRow(RowOf(*compareMain, {{"REC_ID", 1.0}, {"REG_NO", "XXK-000001"}}));
+    compareMain->appendRow(RowOf(*compareMain, {{"REC_ID", 2.0}, {"REG_NO", "XXK-000002"}}));
+    for (double rec : {1.0, 2.0})
+      for (int i = 1; i <= 2; ++i)
+        compareDetail->appendRow(RowOf(*compareDetail, {{"REC_ID", rec}, {"ORD", i}, {"RECORD_TYPE", "0"}}));
+  }
+};
+
+TEST(Cursor, MovesAndStates) {
+  SmallStore s;
+  Cursor main(s.main);
+  main.setOrder({{"REG_NO"}});
+  EXPECT_EQ(Column(main, "REG_NO"), (std::vector<std::string>{"XXK-000001", "XXK-000002", "XXK-000003"}));
+  EXPECT_TRUE(main.bof());
+  main.last();
+  main.next();
+  EXPECT_TRUE(main.eof());
+  EXPECT_EQ(main.fieldText("REG_NO"), "XXK-000003");
+  main.first();
+  main.prior();
+  EXPECT_TRUE(main.bof());
+  EXPECT_EQ(main.position(), 0);
+  EXPECT_TRUE(main.locate({"REG_NO"}, {"XXK-000002"}));
+  EXPECT_EQ(main.position(), 1);
+  EXPECT_FALSE(main.locate({"REG_NO"}, {"XXK-999999"}));
+  EXPECT_EQ(main.position(), 1);
+
+  // Edit and cancel leave the row; edit and post change it.
+  main.setValue("TECH_TITLE", "a");
+  EXPECT_EQ(main.state(), CursorState::kEdit);
+  EXPECT_EQ(main.fieldText("TECH_TITLE"), "a");
+  main.cancel();
+  EXPECT_TRUE(main.isEmpty("TECH_TITLE"));
+  main.setValue("TECH_TITLE", "b");
+  main.post();
+  EXPECT_EQ(main.state(), CursorState::kBrowse);
+  EXPECT_EQ(main.fieldText("TECH_TITLE"), "b");
+  EXPECT_TRUE(s.main->modified());
+}
+
+TEST(Cursor, SettlingThePendingRowOnAMove) {
+  SmallStore s;
+  Cursor main(s.main);
+  main.setOrder({{"REG_NO"}});
+  // A changed pending row is posted by the move.
+  main.setValue("TECH_TITLE", "kept");
+  main.next();
+  main.first();
+  EXPECT_EQ(main.fieldText("TECH_TITLE"), "kept");
+  // An unchanged insert is dropped, a changed one posted.
+  main.insert();
+  main.last();
+  EXPECT_EQ(main.rowCount(), 3);
+  main.insert();
+  main.setValue("REG_NO", "XXK-000000");
+  main.last();
+  EXPECT_EQ(main.rowCount(), 4);
+  EXPECT_EQ(Column(main, "REG_NO").front(), "XXK-000000");
+  // Deleting a pending insert drops it; deleting a row removes it.
+  main.insert();
+  main.setValue("REG_NO", "XXK-000009");
+  main.deleteRow();
+  EXPECT_EQ(main.state(), CursorState::kBrowse);
+  EXPECT_EQ(main.rowCount(), 4);
+  main.first();
+  main.deleteRow();
+  EXPECT_EQ(main.rowCount(), 3);
+  EXPECT_EQ(main.fieldText("REG_NO"), "XXK-000001");
+  EXPECT_EQ(s.main->rowCount(), 3u);
+}
+
+TEST(Cursor, ViewsShareTheRowsOfTheirTable) {
+  SmallStore s;
+  Cursor main(s.main);
+  main.setOrder({{"REG_NO"}});
+  Cursor conditions(s.conditions);
+  conditions.setMasterLink(main, {"REG_NO"}, {"REG_NO"});
+  Cursor third(s.conditions);
+  third.setFilter("ORD = '3'");
+  third.setMasterLink(main, {"REG_NO"}, {"REG_NO"});
+  third.setOrder({{"REG_NO"}});
+
+  // Only the row with ORD "3" of the current dossier.
+  EXPECT_EQ(third.rowCount(), 1);
+  EXPECT_EQ(third.fieldText("NAME"), "3");
+  EXPECT_EQ(conditions.rowCount(), 3);
+  // An edit through the view is seen at once through the detail cursor.
+  third.setValue("NAME", "changed");
+  third.post();
+  conditions.locate({"ORD"}, {"3"});
+  EXPECT_EQ(conditions.fieldText("NAME"), "changed");
+  // A row added through the view is a row of the table for this dossier.
+  main.last();
+  EXPECT_EQ(third.rowCount(), 0);
+  third.edit();  // no row shown: edit inserts
+  EXPECT_EQ(third.state(), CursorState::kInsert);
+  EXPECT_EQ(third.fieldText("REG_NO"), "XXK-000003");
+  third.setValue("ORD", "3");
+  third.post();
+  EXPECT_EQ(third.rowCount(), 1);
+  EXPECT_EQ(conditions.rowCount(), 1);
+  EXPECT_EQ(s.conditions->rowCount(), 5u);
+}
+
+TEST(Cursor, MasterDetailTwoLevelsDeep) {
+  SmallStore s;
+  Cursor main(s.main);
+  main.setOrder({{"REG_NO"}});
+  Cursor compareMain(s.compareMain);
+  compareMain.setMasterLink(main, {"REG_NO"}, {"REG_NO"});
+  Cursor costs(s.compareDetail);
+  costs.setMasterLink(compareMain, {"REC_ID"}, {"REC_ID"});
+  Cursor newSide(s.compareDetail);
+  newSide.setFilter("RECORD_TYPE = '0'");
+  newSide.setMasterLink(compareMain, {"REC_ID"}, {"REC_ID"});
+
+  EXPECT_EQ(costs.rowCount(), 2);
+  EXPECT_EQ(Column(costs, "REC_ID"), (std::vector<std::string>{"1", "1"}));
+  main.next();  // XXK-000002: comparison 2
+  EXPECT_EQ(Column(costs, "REC_ID"), (std::vector<std::string>{"2", "2"}));
+  // A cost line inserted two levels down takes the comparison's id.
+  newSide.insert();
+  newSide.setValue("RECORD_TYPE", "0");
+  newSide.setValue("ITEM", "x");
+  newSide.post();
+  EXPECT_EQ(costs.rowCount(), 3);
+  EXPECT_EQ(newSide.fieldText("REC_ID"), "2");
+  // A dossier without a comparison shows no cost lines.
+  main.last();
+  EXPECT_EQ(compareMain.rowCount(), 0);
+  EXPECT_EQ(costs.rowCount(), 0);
+  // Comparisons 1 and 2 never share lines.
+  main.first();
+  EXPECT_EQ(costs.rowCount(), 2);
+}
+
+TEST(Cursor, MovingTheMasterSettlesTheDetail) {
+  SmallStore s;
+  Cursor main(s.main);
+  main.setOrder({{"REG_NO"}});
+  Cursor conditions(s.conditions);
+  conditions.setMasterLink(main, {"REG_NO"}, {"REG_NO"});
+  conditions.insert();
+  conditions.setValue("ORD", "4");
+  main.next();
+  EXPECT_EQ(conditions.state(), CursorState::kBrowse);
+  main.first();
+  EXPECT_EQ(conditions.rowCount(), 4);
+}
+
+TEST(Cursor, OrdersWithSeveralFieldsAndDirections) {
+  auto company = Empty("NT_TBL_COMPANY");
+  const std::pair<const char*, double> contacts[] = {
+      {"XXK-000002", 1}, {"XXK-000001", 9999}, {"XXK-000001", 10}, {"XXK-000001", 2}, {"XXK-000001", 2}};
+  double rec = 1;
+  for (const auto& [reg, order] : contacts)
+    company->appendRow(RowOf(*company, {{"REG_NO", reg}, {"SALES_ORDER_OTHER", order}, {"REC_ID", rec++}}));
+  Cursor ascending(company);
+  ascending.setOrder({{"REG_NO"}, {"SALES_ORDER_OTHER"}, {"REC_ID"}});
+  // Numbers compare as numbers: 10 after 2, and "9999" last in its dossier.
+  EXPECT_EQ(Column(ascending, "SALES_ORDER_OTHER"), (std::vector<std::string>{"2", "2", "10", "9999", "1"}));
+  EXPECT_EQ(Column(ascending, "REC_ID"), (std::vector<std::string>{"4", "5", "3", "2", "1"}));
+  Cursor descending(company);
+  descending.setOrder({{"REG_NO", true}, {"SALES_ORDER_OTHER", true}, {"REC_ID", true}});
+  EXPECT_EQ(Column(descending, "REC_ID"), (std::vector<std::string>{"1", "2", "3", "5", "4"}));
+}
+
+TEST(Cursor, Filters) {
+  auto offices = std::make_shared<Table>("NT_STBL_INFO_GRP4", SchemaOf("NT_STBL_INFO_GRP4").fields);
+  for (double cd : {10099.0, 10100.0, 10150.0, 10199.0, 10200.0}) offices->appendRow({cd, "t"});
+  offices->appendRow({Value(), "null code"});
+  struct Case {
+    const char* filter;
+    int rows;
+  };
+  const Case cases[] = {{"CD >= 10100 and CD < 10200", 3},
+                        {"cd > 10150 AND cd <= 10200", 2},
+                        {"CD <> 10100", 4},
+                        {"GRP_TITLE4 = 't'", 5},
+                        {"GRP_TITLE4 = ''", 0},
+                        {"", 6}};
+  Cursor view(offices);
+  for (const Case& c : cases) {
+    view.setFilter(c.filter);
+    EXPECT_EQ(view.rowCount(), c.rows) << c.filter;
+  }
+  for (const char* bad : {"CD >= ", "NOPE = 1", "CD ! 3", "CD = 'open", "CD = 1 or CD = 2"})
+    EXPECT_THROW(view.setFilter(bad), StoreError) << bad;
+}
+
+TEST(Cursor, LookupFieldsStandAfterTheirField) {
+  auto types = std::make_shared<Table>("PL_STBL_PJT_TYPE", SchemaOf("PL_STBL_PJT_TYPE").fields);
+  types->appendRow({1.0, "\x8B\x5A\x8F\x70"});
+  types->appendRow({5.0, "general"});
+  auto records = Empty("PL_TBL_PROJECT_MOC");
+  records->appendRow(RowOf(*records, {{"MOC_ID", 1.0}, {"PJT_TYPE_CODE", 5.0}, {"PJT_NAME", "n"}}));
+  records->appendRow(RowOf(*records, {{"MOC_ID", 2.0}, {"PJT_TYPE_CODE", 7.0}}));
+  Cursor view(records);
+  view.addLookupField({"PJT_TYPE", "PJT_NAME", "PJT_TYPE_CODE", types, "CD", "PJT_TYPE"});
+  const int pjtName = view.fieldIndex("PJT_NAME");
+  EXPECT_EQ(view.fieldIndex("PJT_TYPE"), pjtName + 1);
+  EXPECT_EQ(view.fieldName(pjtName + 2), "CLIENT_MOC_OFFICE");
+  EXPECT_EQ(view.fieldCount(), records->fieldCount() + 1);
+  EXPECT_EQ(view.fieldText("PJT_TYPE"), "general");
+  EXPECT_TRUE(view.valueAt(1, pjtName + 1).isNull());  // unknown code
+  // The lookup follows the code as it is edited.
+  view.setValue("PJT_TYPE_CODE", "1");
+  EXPECT_EQ(view.fieldText("PJT_TYPE"), "\x8B\x5A\x8F\x70");
+  EXPECT_THROW(view.setValue("PJT_TYPE", "x"), StoreError);
+}
+
+TEST(Cursor, EventsAndUnsubscribing) {
+  SmallStore s;
+  Cursor main(s.main);
+  Cursor conditions(s.conditions);
+  conditions.setMasterLink(main, {"REG_NO"}, {"REG_NO"});
+  std::vector<std::string> seen;
+  std::vector<int> ids;
+  const std::pair<CursorEvent, const char*> names[] = {
+      {CursorEvent::kAfterInsert, "insert"}, {CursorEvent::kAfterEdit, "edit"},
+      {CursorEvent::kAfterPost, "post"},     {CursorEvent::kAfterCancel, "cancel"},
+      {CursorEvent::kAfterDelete, "delete"}, {CursorEvent::kAfterScroll, "scroll"}};
+  for (const auto& [event, name] : names)
+    ids.push_back(conditions.subscribe(event, [&seen, n = name](Cursor&) { seen.push_back(n); }));
+  conditions.edit();
+  conditions.setValue("TXT", "1");
+  conditions.post();
+  conditions.insert();
+  conditions.cancel();
+  conditions.deleteRow();
+  main.next();  // the master's move scrolls the detail
+  EXPECT_EQ(seen, (std::vector<std::string>{"edit", "post", "insert", "cancel", "delete", "scroll", "scroll"}));
+  for (const int id : ids) conditions.unsubscribe(id);
+  main.first();
+  EXPECT_EQ(seen.size(), 7u);
+}
+
+TEST(Cursor, FieldTextAndEmptiness) {
+  struct Case {
+    Value value;
+    const char* text;
+    bool empty;
+  };
+  const Case cases[] = {{Value(), "", true},
+                        {"", "", true},
+                        {" ", " ", false},
+                        {12.5, "12.5", false},
+                        {7800.0, "7800", false},
+                        {Value(std::int64_t{-3}), "-3", false},
+                        {DateFromYmd(2024, 3, 9), "2024/03/09", false},
+                        {"\x95\x5C", "\x95\x5C", false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(FieldText(c.value), c.text);
+    EXPECT_EQ(c.value.isEmpty(), c.empty) << c.text;
+  }
+  // Typed text reaches a field as its type.
+  const FieldDef date = FieldDef::Date("D");
+  EXPECT_EQ(CoerceToField("2024/02/29", date), Value(DateFromYmd(2024, 2, 29)));
+  EXPECT_THROW(CoerceToField("2023/02/29", date), StoreError);
+  EXPECT_THROW(CoerceToField("abc", FieldDef::Float("F")), StoreError);
+  EXPECT_EQ(CoerceToField("", FieldDef::Float("F")), Value());
+}
+
+TEST(Table, CloseWritesOnlyWhatChangedOrIsMissing) {
+  testing::TempDir dir;
+  const auto path = dir.path() / "NT_TBL_MAIN.cds";
+  auto main = Empty("NT_TBL_MAIN");
+  main->setPath(path);
+  main->close();  // missing file: written
+  ASSERT_TRUE(std::filesystem::exists(path));
+  WriteFileAtomically(path, ReadWholeFile(path));  // same bytes, newer time
+  auto opened = Table::Open("NT_TBL_MAIN", path);
+  std::filesystem::last_write_time(path, std::filesystem::file_time_type{});
+  opened->close();  // unchanged: not written
+  EXPECT_EQ(std::filesystem::last_write_time(path), std::filesystem::file_time_type{});
+  Cursor cursor(opened);
+  cursor.insert();
+  cursor.setValue("REG_NO", "XXK-000001");
+  cursor.setValue("REG_DATE", "2024/04/01");
+  cursor.post();
+  opened->close();
+  const auto back = Table::Open("NT_TBL_MAIN", path);
+  ASSERT_EQ(back->rowCount(), 1u);
+  EXPECT_EQ(back->row(0)[3], Value(DateFromYmd(2024, 4, 1)));
+  EXPECT_FALSE(back->modified());
+}
+
+TEST(Table, CopyRowsByPosition) {
+  auto old = std::make_shared<Table>(
+      "NT_TBL_COMPANY",
+      std::vector<FieldDef>(SchemaOf("NT_TBL_COMPANY").fields.begin(), SchemaOf("NT_TBL_COMPANY").fields.end() - 1));
+  old->appendRow(RowOf(*old, {{"REC_ID", 1.0}, {"REG_NO", "XXK-000001"}, {"SALES_COMPANY_OTHER", "\x8A\x94"}}));
+  old->appendRow(RowOf(*old, {{"REC_ID", 2.0}, {"REG_NO", "XXK-000001"}}));
+  auto current = Empty("NT_TBL_COMPANY");
+  CopyRowsByPosition(*old, *current);
+  ASSERT_EQ(current->rowCount(), 2u);
+  EXPECT_EQ(current->row(0)[2], Value("\x8A\x94"));
+  EXPECT_TRUE(current->row(0).back().isNull());
+  // A target with fewer fields is refused before anything is copied.
+  EXPECT_THROW(CopyRowsByPosition(*current, *old), StoreError);
+  EXPECT_EQ(old->rowCount(), 2u);
+}
+
+}  // namespace
+}  // namespace tessaline::store
