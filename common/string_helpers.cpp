@@ -68,6 +68,12 @@ std::string TrimTrailingLineBreaks(std::string_view text) {
   return std::string(text);
 }
 
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
 std::string_view TrimBlanks(std::string_view text) {
   const auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
   while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);

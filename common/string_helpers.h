@@ -21,6 +21,9 @@ std::string StripFileNameChars(std::string_view text);
 // A run of final CR LF line breaks reduced to one.
 std::string TrimTrailingLineBreaks(std::string_view text);
 
+// Equal but for the letter case of ASCII letters (table, field and file names).
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+
 // Bytes 0x00-0x20 removed from both ends (full-width blanks stay).
 std::string_view TrimBlanks(std::string_view text);
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/cp932_codec.h"
+#include "store/value_ops.h"
 
 namespace tessaline::store {
 
@@ -62,30 +63,6 @@ std::string ShortestNumber(double value) {
   char buf[64];
   const auto result = std::to_chars(buf, buf + sizeof buf, value);
   return std::string(buf, result.ptr);
-}
-
-std::string TwoDigits(int n) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d", n);
-  return buf;
-}
-
-std::string DateText(Date date) {
-  const YearMonthDay ymd = YmdOfDate(date);
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d/%02d/%02d", ymd.year, ymd.month, ymd.day);
-  return buf;
-}
-
-std::string TimeText(std::int64_t ms) {
-  std::string text = TwoDigits(static_cast<int>(ms / 3'600'000)) + ":" + TwoDigits(static_cast<int>(ms / 60'000 % 60)) +
-                     ":" + TwoDigits(static_cast<int>(ms / 1000 % 60));
-  if (ms % 1000 != 0) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, ".%03d", static_cast<int>(ms % 1000));
-    text += buf;
-  }
-  return text;
 }
 
 std::string Hex(std::string_view bytes) {
@@ -214,10 +191,10 @@ std::string ValueDumpText(const FieldDef& field, const Value& value, int lcid) {
   if (const auto* b = std::get_if<bool>(&v)) return *b ? "1" : "0";
   if (const auto* dec = std::get_if<Decimal>(&v)) return dec->text;
   if (const auto* date = std::get_if<Date>(&v)) return DateText(*date);
-  if (const auto* time = std::get_if<Time>(&v)) return TimeText(time->ms);
+  if (const auto* time = std::get_if<Time>(&v)) return TimeText(time->ms, true);
   if (const auto* moment = std::get_if<DateTime>(&v)) {
     const std::int64_t day = moment->ms / kMsPerDay;
-    return DateText(Date{static_cast<std::int32_t>(day)}) + " " + TimeText(moment->ms - day * kMsPerDay);
+    return DateText(Date{static_cast<std::int32_t>(day)}) + " " + TimeText(moment->ms - day * kMsPerDay, true);
   }
   const std::string& bytes = value.bytes();
   if (field.code() == TypeCode::kWideString || field.subtype() == "WideText") return Utf16LeToUtf8(bytes);

@@ -3,20 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
+#include "common/string_helpers.h"
 #include "store/store_error.h"
 #include "store/value_ops.h"
 
 namespace tessaline::store {
-
-namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-         });
-}
-
-}  // namespace
 
 Cursor::Cursor(std::shared_ptr<Table> table) : table_(std::move(table)) {
   if (!table_) throw StoreError("a cursor needs a table");
@@ -116,7 +107,7 @@ std::string Cursor::fieldName(int field) const {
 
 int Cursor::fieldIndex(std::string_view name) const {
   for (std::size_t i = 0; i < viewFields_.size(); ++i)
-    if (SameName(fieldName(static_cast<int>(i)), name)) return static_cast<int>(i);
+    if (EqualsIgnoringCase(fieldName(static_cast<int>(i)), name)) return static_cast<int>(i);
   return -1;
 }
 

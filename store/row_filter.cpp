@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "common/number_text.h"
+#include "common/string_helpers.h"
 #include "store/store_error.h"
 #include "store/value_ops.h"
 
@@ -64,13 +65,6 @@ class Lexer {
   std::string_view text_;
   std::size_t pos_ = 0;
 };
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
 
 }  // namespace
 

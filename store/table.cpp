@@ -3,21 +3,12 @@
 #include <algorithm>
 #include <cctype>
 
+#include "common/string_helpers.h"
 #include "store/cds_file.h"
 #include "store/store_error.h"
 #include "store/value_ops.h"
 
 namespace tessaline::store {
-
-namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-         });
-}
-
-}  // namespace
 
 Table::Table(std::string name, std::vector<FieldDef> fields)
     : name_(std::move(name)), fields_(std::move(fields)), majorVersion_(PacketVersionFor(fields_)) {}
@@ -36,7 +27,7 @@ std::shared_ptr<Table> Table::Open(std::string name, const std::filesystem::path
 
 int Table::fieldIndex(std::string_view name) const {
   for (std::size_t i = 0; i < fields_.size(); ++i)
-    if (SameName(fields_[i].name, name)) return static_cast<int>(i);
+    if (EqualsIgnoringCase(fields_[i].name, name)) return static_cast<int>(i);
   return -1;
 }
 

@@ -27,6 +27,8 @@ int Sign(T a, T b) {
   return a < b ? -1 : (b < a ? 1 : 0);
 }
 
+}  // namespace
+
 std::string DateText(Date date) {
   const YearMonthDay ymd = YmdOfDate(date);
   char buf[32];
@@ -34,14 +36,17 @@ std::string DateText(Date date) {
   return buf;
 }
 
-std::string TimeText(std::int64_t ms) {
+std::string TimeText(std::int64_t msOfDay, bool withMilliseconds) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", static_cast<int>(ms / 3'600'000), static_cast<int>(ms / 60'000 % 60),
-                static_cast<int>(ms / 1000 % 60));
-  return buf;
+  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", static_cast<int>(msOfDay / 3'600'000),
+                static_cast<int>(msOfDay / 60'000 % 60), static_cast<int>(msOfDay / 1000 % 60));
+  std::string text = buf;
+  if (withMilliseconds && msOfDay % 1000 != 0) {
+    std::snprintf(buf, sizeof buf, ".%03d", static_cast<int>(msOfDay % 1000));
+    text += buf;
+  }
+  return text;
 }
-
-}  // namespace
 
 int CompareValues(const Value& a, const Value& b) {
   if (a.isNull() || b.isNull()) return Sign(!a.isNull(), !b.isNull());
@@ -141,11 +146,11 @@ std::string FieldText(const Value& value) {
   if (const auto* b = std::get_if<bool>(&v)) return *b ? "True" : "False";
   if (const auto* dec = std::get_if<Decimal>(&v)) return dec->text;
   if (const auto* date = std::get_if<Date>(&v)) return DateText(*date);
-  if (const auto* time = std::get_if<Time>(&v)) return TimeText(time->ms);
+  if (const auto* time = std::get_if<Time>(&v)) return TimeText(time->ms, false);
   const std::int64_t ms = value.get<DateTime>().ms;
   const std::int64_t day = ms / kMsPerDay;
   std::string text = DateText(Date{static_cast<std::int32_t>(day)});
-  if (ms % kMsPerDay != 0) text += " " + TimeText(ms % kMsPerDay);
+  if (ms % kMsPerDay != 0) text += " " + TimeText(ms % kMsPerDay, false);
   return text;
 }
 

@@ -23,6 +23,10 @@ std::string ValueKey(const Value& value);
 // cannot be held ("abc" in a float field).
 Value CoerceToField(const Value& value, const FieldDef& field);
 
+// "yyyy/mm/dd" and "hh:nn:ss" (with ".zzz" when asked and not 0).
+std::string DateText(Date date);
+std::string TimeText(std::int64_t msOfDay, bool withMilliseconds);
+
 // The field text: strings as stored, numbers in shortest decimal form
 // (FormatNumber), flags "True"/"False", dates "yyyy/mm/dd", moments with
 // " hh:nn:ss" when not midnight, the empty text for null.
