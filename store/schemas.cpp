@@ -13,6 +13,7 @@ FieldDef X(const char* name, int width) { return FieldDef::Fixed(name, width); }
 FieldDef S(const char* name, int width = 255) { return FieldDef::String(name, width); }
 FieldDef F(const char* name) { return FieldDef::Float(name); }
 FieldDef D(const char* name) { return FieldDef::Date(name); }
+FieldDef I(const char* name) { return FieldDef::Integer(name); }
 FieldDef M(const char* name) { return FieldDef::Memo(name); }
 
 void AddEach(std::vector<FieldDef>& fields, std::initializer_list<const char*> names,
@@ -212,16 +213,18 @@ const std::vector<TableSchema>& DossierTableSchemas() {
 
 const std::vector<TableSchema>& CodeTableSchemas() {
   static const std::vector<TableSchema> schemas = {
+      // Office and classification codes are whole numbers selected by ranges
+      // and written into their edits in decimal: 32-bit integers hold them.
       {"PL_STBL_PJT_TYPE", {F("CD"), S("PJT_TYPE")}},
       {"PL_STBL_CLIENT_MOC", {S("CD", 3), S("CLIENT")}},
       {"PL_STBL_CLIENT_KIND", {S("CD", 1), S("CLIENT_KIND")}},
-      {"NT_STBL_HAC_SAI", {F("CD"), S("HAC_SAI")}},
+      {"NT_STBL_HAC_SAI", {I("CD"), S("HAC_SAI")}},
       {"NT_STBL_INFO_GATHER_MOC", {S("CD", 3), S("GATHER_MOC")}},
       {"NT_STBL_INFO_GRP1", {S("CD", 2), S("GRP_TITLE1")}},
-      {"NT_STBL_INFO_GRP2", {F("CD"), S("GRP_TITLE2")}},
-      {"NT_STBL_INFO_GRP3", {F("CD"), S("GRP_TITLE3")}},
-      {"NT_STBL_INFO_GRP4", {F("CD"), S("GRP_TITLE4")}},
-      {"NT_STBL_INFO_GRP5", {F("CD"), S("GRP_TITLE5")}},
+      {"NT_STBL_INFO_GRP2", {I("CD"), S("GRP_TITLE2")}},
+      {"NT_STBL_INFO_GRP3", {I("CD"), S("GRP_TITLE3")}},
+      {"NT_STBL_INFO_GRP4", {I("CD"), S("GRP_TITLE4")}},
+      {"NT_STBL_INFO_GRP5", {I("CD"), S("GRP_TITLE5")}},
       {"NT_STBL_INFO_TECH_EVAL_RSLT", {S("CD", 1), S("TECH_EVAL_RSLT")}},
       {"NT_STBL_INFO_EV_ORGAN", {S("CD", 2), S("EVALUATE_ORGAN")}},
   };

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "common/cp932_codec.h"
+#include "store/schemas.h"
 #include "tests/data/shipped_data.h"
 
 namespace tessaline::testing {
@@ -93,34 +94,36 @@ TEST(ShippedCodeTables, EveryCodeTableHasItsFileAndThereIsNoOther) {
   EXPECT_EQ(found, expected);
 }
 
-TEST(ShippedCodeTables, FieldListGivesEachTableItsFieldsTypesAndSizes) {
-  std::vector<std::vector<std::string>> expected = {{"TABLE", "POS", "FIELD", "TYPE", "SIZE"}};
+TEST(ShippedCodeTables, EachTableHasTheCodeFormAndTitleOfItsLayout) {
   for (const auto& t : CodeTables()) {
+    SCOPED_TRACE(t.table);
+    const auto& fields = store::SchemaOf(t.table).fields;
+    ASSERT_EQ(fields.size(), 2U);
+    EXPECT_EQ(fields[0].name, "CD");
     switch (t.form) {
       case CodeForm::kDigits:
-        expected.push_back({t.table, "1", "CD", "fixed", std::to_string(t.digits)});
+        EXPECT_EQ(fields[0].code(), store::TypeCode::kString);
+        EXPECT_EQ(fields[0].width(), static_cast<int>(t.digits));
         break;
       case CodeForm::kInteger:
-        expected.push_back({t.table, "1", "CD", "integer", "4"});
+        EXPECT_EQ(fields[0].code(), store::TypeCode::kInteger);
         break;
       case CodeForm::kFloat:
-        expected.push_back({t.table, "1", "CD", "float", "8"});
+        EXPECT_EQ(fields[0].code(), store::TypeCode::kFloat);
         break;
     }
-    expected.push_back({t.table, "2", t.titleField, "string", std::to_string(kTitleBytes)});
+    EXPECT_EQ(fields[1].name, t.titleField);
+    EXPECT_EQ(fields[1].width(), static_cast<int>(kTitleBytes));
   }
-  std::vector<std::vector<std::string>> found;
-  for (const auto& line : SplitLines(ReadWholeFile(ShippedDataDir() / "table_fields.tsv"))) {
-    found.push_back(SplitAt(line, '\t'));
-  }
-  EXPECT_EQ(found, expected);
 }
 
 TEST(ShippedCodeTables, RowsHaveWellFormedUniqueOrderedCodesAndStorableTitles) {
   for (const auto& t : CodeTables()) {
     SCOPED_TRACE(t.table);
     const TsvTable tsv = ReadTsv(ShippedDataDir() / "tables" / (std::string(t.table) + ".tsv"));
-    EXPECT_EQ(tsv.header, (std::vector<std::string>{"CD", t.titleField}));
+    std::vector<std::string> layout;
+    for (const auto& field : store::SchemaOf(t.table).fields) layout.push_back(field.name);
+    EXPECT_EQ(tsv.header, layout);
     EXPECT_FALSE(tsv.rows.empty());
 
     std::set<std::string> codes;
