@@ -1,0 +1,315 @@
+#include "store/data_module.h"
+
+#include <exception>
+#include <set>
+
+#include "common/cp932_codec.h"
+#include "store/atomic_file.h"
+#include "store/registration_numbers.h"
+#include "store/schemas.h"
+#include "store/store_error.h"
+#include "store/store_files.h"
+#include "store/table_file_rows.h"
+
+namespace tessaline::store {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kTitle = "Tessaline";
+constexpr const char* kRestoreQuestion =
+    "データファイルが壊れている可能性があります。\r\nシステムの自動バックアップデータを読み込みますか？";
+constexpr const char* kEndingNotice = "システムを終了します。";
+constexpr const char* kNoBackupNotice = "バックアップデータが見つかりません。\r\nシステムを終了します。";
+constexpr const char* kInstallFailed =
+    "ファイルのインストールが不完全です。\r\n入力システムを再インストールして下さい。";
+
+Message ErrorBox(const char* text) { return {kTitle, text, MessageIcon::Error, kOk}; }
+
+// How a dossier table follows its master and orders its rows.
+struct DetailLink {
+  const char* table;
+  const char* master;
+  const char* linkField;
+  std::vector<OrderKey> order;
+};
+
+const std::vector<DetailLink>& DetailLinks() {
+  static const std::vector<DetailLink> links = {
+      {"NT_TBL_DETAIL", "NT_TBL_MAIN", "REG_NO", {{"REG_NO"}}},
+      {"NT_TBL_DETAIL_FREE", "NT_TBL_MAIN", "REG_NO", {{"REG_NO"}}},
+      {"NT_TBL_DESCRIPTION", "NT_TBL_MAIN", "REG_NO", {{"REG_NO"}}},
+      {"NT_TBL_PICTURE", "NT_TBL_MAIN", "REG_NO", {{"REG_NO"}}},
+      {"NT_TBL_CONST_CONDITION", "NT_TBL_MAIN", "REG_NO", {{"REG_NO"}}},
+      {"NT_TBL_COMPANY", "NT_TBL_MAIN", "REG_NO", {{"REG_NO"}, {"SALES_ORDER_OTHER"}, {"REC_ID"}}},
+      {"NT_TBL_EVALUATE_RESULT", "NT_TBL_MAIN", "REG_NO", {{"REG_NO"}, {"EVALUATE_ID"}}},
+      {"NT_TBL_COMPARE_MAIN", "NT_TBL_MAIN", "REG_NO", {{"REG_NO"}}},
+      {"NT_TBL_COMPARE_DETAIL", "NT_TBL_COMPARE_MAIN", "REC_ID", {{"REC_ID"}, {"RECORD_TYPE"}, {"ORD"}}},
+      {"NT_TBL_INFO_IMAGES", "NT_TBL_MAIN", "REG_NO", {{"REG_NO"}}},
+      {"PL_TBL_PROJECT_MOC", "NT_TBL_MAIN", "REG_NO", {{"REG_NO"}, {"MOC_ID"}}},
+      {"PL_TBL_PROJECT_PRIVATE", "NT_TBL_MAIN", "REG_NO", {{"REG_NO"}, {"PRIVATE_ID"}}},
+  };
+  return links;
+}
+
+// The project types are part of the program: used when their file is missing.
+void AddBuiltInProjectTypes(Table& table) {
+  static const std::pair<int, const char*> kTypes[] = {
+      {1, "技術活用パイロット"}, {2, "特定技術活用パイロット"}, {3, "試験フィールド"}, {4, "リサイクルモデル事業"},
+      {5, "一般工事"},           {6, "特定試験フィールド"},     {9, "その他"}};
+  for (const auto& [code, text] : kTypes) table.appendRow({Value(double(code)), Value(Utf8ToCp932(text).bytes)});
+}
+
+std::vector<OrderKey> OrderOf(const std::string& fields) {
+  std::vector<OrderKey> order;
+  std::size_t start = 0;
+  while (start <= fields.size()) {
+    const std::size_t end = std::min(fields.find(';', start), fields.size());
+    if (end > start) order.push_back({fields.substr(start, end - start)});
+    start = end + 1;
+  }
+  return order;
+}
+
+bool NamesDossierTable(const std::string& fileName) {
+  std::string upper = fileName;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return upper.find("_TBL_") != std::string::npos;
+}
+
+}  // namespace
+
+const std::vector<std::string>& StoreTableNames() {
+  static const std::vector<std::string> names = {
+      "NT_TBL_MAIN",          "NT_TBL_DETAIL",           "NT_TBL_DETAIL_FREE",     "NT_TBL_DESCRIPTION",
+      "NT_TBL_PICTURE",       "NT_TBL_CONST_CONDITION",  "NT_TBL_COMPANY",         "NT_TBL_EVALUATE_RESULT",
+      "NT_TBL_COMPARE_MAIN",  "NT_TBL_COMPARE_DETAIL",   "NT_TBL_INFO_IMAGES",     "PL_TBL_PROJECT_MOC",
+      "PL_STBL_CLIENT_MOC",   "PL_STBL_PJT_TYPE",        "PL_TBL_PROJECT_PRIVATE", "PL_STBL_CLIENT_KIND",
+      "NT_STBL_HAC_SAI",      "NT_STBL_INFO_GATHER_MOC", "NT_STBL_INFO_GRP1",      "NT_STBL_INFO_GRP2",
+      "NT_STBL_INFO_GRP3",    "NT_STBL_INFO_GRP4",       "NT_STBL_INFO_GRP5",      "NT_STBL_INFO_TECH_EVAL_RSLT",
+      "NT_STBL_INFO_EV_ORGAN"};
+  return names;
+}
+
+TDM1::TDM1(ProgramFolder folder, MessageService& messages) : folder_(std::move(folder)), messages_(messages) {}
+
+TDM1::~TDM1() {
+  working_.clear();
+  dropAll();
+}
+
+StartResult TDM1::DataModuleCreate() {
+  failureDetail_.clear();
+  const fs::path backup = folder_.Store() / "CdsBK";
+  std::error_code ignored;
+  fs::create_directories(backup, ignored);
+  StartResult result = StartResult::kOpened;
+  try {
+    OpenTables();
+  } catch (const std::exception& error) {
+    failureDetail_ = error.what();
+    result = restoreFromBackup();
+    if (result != StartResult::kRestored) return result;
+  }
+  if (result == StartResult::kOpened) ReplaceFilesFrom(ListFolder(folder_.Store(), {.makeWritable = true}), backup);
+  setUpViews();
+  return result;
+}
+
+StartResult TDM1::restoreFromBackup() {
+  const MessageButton answer = messages_.Show({kTitle, kRestoreQuestion, MessageIcon::None, kYes | kNo});
+  dropAll();
+  if (answer != kYes) {
+    messages_.Show(ErrorBox(kEndingNotice));
+    return StartResult::kRestoreDeclined;
+  }
+  const std::vector<fs::path> saved = ListFolder(folder_.Store() / "CdsBK", {.makeWritable = true});
+  if (saved.empty()) {
+    messages_.Show(ErrorBox(kNoBackupNotice));
+    return StartResult::kNoBackup;
+  }
+  ReplaceFilesFrom(saved, folder_.Store());
+  try {
+    OpenTables();
+  } catch (const std::exception& error) {
+    failureDetail_ = error.what();
+    return StartResult::kRestoreFailed;
+  }
+  return StartResult::kRestored;
+}
+
+void TDM1::InstallPendingFiles() {
+  const fs::path store = folder_.Store();
+  std::vector<fs::path> pending;
+  for (const fs::path& entry : ListFolder(store, {.includeFolders = false}))
+    if (MatchesPattern(entry.filename().string(), "_*")) pending.push_back(entry);
+  for (const fs::path& file : pending) {
+    const std::string targetName = file.filename().string().substr(1);
+    const fs::path target = FindExistingFile(store, targetName);
+    if (NamesDossierTable(targetName) && !CopyRowsByPosition(target, file, RowCopyBackup{folder_.Templates()})) {
+      messages_.Show(ErrorBox(kInstallFailed));
+      continue;
+    }
+    std::error_code ec;
+    if (target.empty() || (fs::rename(file, target, ec), ec)) {
+      messages_.Show(ErrorBox(kInstallFailed));
+      continue;
+    }
+    RenumberContacts(target);
+  }
+}
+
+void TDM1::OpenTables() {
+  dropAll();
+  InstallPendingFiles();
+  std::map<std::string, std::shared_ptr<Table>> tables;
+  for (const std::string& name : StoreTableNames()) {
+    const fs::path file = FindExistingFile(folder_.Store(), name + ".cds");
+    if (!file.empty()) {
+      tables[name] = Table::Open(name, file);
+      continue;
+    }
+    // A missing file opens as an empty table and is written when closed.
+    auto table = std::make_shared<Table>(name, SchemaOf(name).fields);
+    if (name == "PL_STBL_PJT_TYPE") AddBuiltInProjectTypes(*table);
+    table->setPath(folder_.Store() / (name + ".cds"));
+    tables[name] = std::move(table);
+  }
+  setUpCursors(std::move(tables));
+}
+
+void TDM1::setUpCursors(std::map<std::string, std::shared_ptr<Table>> tables) {
+  addCursor("NT_TBL_MAIN", tables.at("NT_TBL_MAIN")).setOrder({{"REG_NO"}});
+  for (const DetailLink& link : DetailLinks()) {
+    Cursor& detail = addCursor(link.table, tables.at(link.table));
+    detail.setMasterLink(cursor(link.master), {link.linkField}, {link.linkField});
+    detail.setOrder(link.order);
+  }
+  for (const TableSchema& code : CodeTableSchemas()) addCursor(code.name, tables.at(code.name));
+  cursor("NT_STBL_HAC_SAI").setOrder({{"CD"}});
+  for (const LookupDefinition& lookup : LookupDefinitions())
+    cursor(lookup.table)
+        .addLookupField({lookup.name, lookup.afterField, lookup.keyField, tables.at(lookup.codeTable), lookup.codeKey,
+                         lookup.resultField});
+}
+
+void TDM1::setUpViews() {
+  for (const ViewDefinition& view : ViewDefinitions()) {
+    if (view.master == "NT_TBL_MAIN" && view.linkField == "REG_NO" && view.order == "REG_NO") {
+      CreateCloneCursor(view.base, view.name, view.filter);
+      continue;
+    }
+    Cursor& cursor = addCursor(view.name, this->cursor(view.base).sharedTable());
+    cursor.setFilter(view.filter);
+    cursor.setMasterLink(this->cursor(view.master), {view.linkField}, {view.linkField});
+    cursor.setOrder(OrderOf(view.order));
+  }
+}
+
+Cursor& TDM1::CreateCloneCursor(std::string_view base, std::string_view view, std::string_view filter) {
+  Cursor& clone = addCursor(std::string(view), cursor(base).sharedTable());
+  clone.setFilter(filter);
+  clone.setMasterLink(main(), {"REG_NO"}, {"REG_NO"});
+  clone.setOrder({{"REG_NO"}});
+  return clone;
+}
+
+Cursor& TDM1::addCursor(const std::string& name, const std::shared_ptr<Table>& table) {
+  for (const auto& entry : cursors_)
+    if (entry.first == name) throw StoreError("the store already has a cursor named " + name);
+  cursors_.emplace_back(name, std::make_unique<Cursor>(table));
+  return *cursors_.back().second;
+}
+
+Cursor& TDM1::cursor(std::string_view name) {
+  for (const auto& entry : cursors_)
+    if (entry.first == name) return *entry.second;
+  throw StoreError("the store has no table or view named " + std::string(name));
+}
+
+void TDM1::dropAll() {
+  while (!cursors_.empty()) cursors_.pop_back();  // details and views before their masters
+}
+
+void TDM1::CloseTables() {
+  std::vector<std::shared_ptr<Table>> tables;
+  std::set<const Table*> seen;
+  for (const auto& entry : cursors_)
+    if (seen.insert(&entry.second->table()).second) tables.push_back(entry.second->sharedTable());
+  dropAll();
+  std::exception_ptr firstFailure;
+  for (const auto& table : tables) {
+    try {
+      table->close();
+    } catch (...) {
+      if (!firstFailure) firstFailure = std::current_exception();
+    }
+  }
+  if (firstFailure) std::rethrow_exception(firstFailure);
+}
+
+void TDM1::DeleteAll(Cursor& cursor) {
+  if (cursor.isEmpty()) return;
+  cursor.cancel();
+  while (!cursor.isEmpty()) {
+    cursor.first();
+    cursor.deleteRow();
+  }
+  cursor.table().save();
+}
+
+void TDM1::SubCdsPost(Cursor& cursor, int keyFields) {
+  bool holdsValue = false;
+  for (int field = keyFields; field < cursor.fieldCount() && !holdsValue; ++field)
+    holdsValue = !cursor.isLookupField(field) && !cursor.value(field).isEmpty();
+  if (holdsValue) {
+    cursor.post();
+    return;
+  }
+  if (cursor.state() == CursorState::kInsert || !cursor.isEmpty()) cursor.deleteRow();
+}
+
+std::string TDM1::NewRegNo() {
+  int next = HighestStoredRegNo(folder_.Store()) + 1;
+  if (lastIssuedRegNo_ >= next) next = lastIssuedRegNo_ + 1;
+  lastIssuedRegNo_ = next;
+  Cursor& mainCursor = main();
+  if (mainCursor.state() == CursorState::kBrowse) mainCursor.insert();
+  return FormatRegNo(next);
+}
+
+void TDM1::DeleteTempFiles() { DeleteFilesIn(folder_.Temp()); }
+
+void TDM1::SetZeroFiles() {
+  for (const TableSchema& schema : DossierTableSchemas()) {
+    const std::string name = schema.name + ".Cds";
+    const fs::path from = FindExistingFile(folder_.Templates(), name);
+    if (from.empty()) continue;
+    fs::path to = FindExistingFile(folder_.Temp(), name);
+    if (to.empty()) to = folder_.Temp() / name;
+    std::error_code ignored;
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ignored);
+  }
+}
+
+Cursor& TDM1::OpenWorkingTable(std::string_view table) {
+  CloseWorkingTable(table);
+  const fs::path file = FindExistingFile(folder_.Temp(), std::string(table) + ".cds");
+  if (file.empty()) throw FileError((folder_.Temp() / (std::string(table) + ".cds")).string() + ": no such file");
+  const std::string name = "CdsTemp" + std::string(table);
+  auto cursor = std::make_unique<Cursor>(Table::Open(name, file));
+  Cursor& opened = *cursor;
+  working_[name] = std::move(cursor);
+  return opened;
+}
+
+void TDM1::CloseWorkingTable(std::string_view table) {
+  const auto it = working_.find("CdsTemp" + std::string(table));
+  if (it == working_.end()) return;
+  const std::shared_ptr<Table> closing = it->second->sharedTable();
+  working_.erase(it);
+  closing->close();
+}
+
+}  // namespace tessaline::store

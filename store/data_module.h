@@ -1,0 +1,107 @@
+#pragma once
+// The data module: owns every table of the store for the whole run, with
+// the cursors and views the forms bind to, the working tables of export,
+// import and upgrade, and the start-up sequence (pending files, opening,
+// the automatic backup and the restore from it).
+//
+// Cursors are reached by name: the table names (NT_TBL_MAIN, the dossier
+// details linked to it by REG_NO, NT_TBL_COMPARE_DETAIL linked to
+// NT_TBL_COMPARE_MAIN by REC_ID, the code tables) and the view names
+// (NT_TBL_COMPARE_DETAIL1/2, NT_TBL_CONST_CONDITION_1…6,
+// NT_TBL_INFO_IMAGES1…7).
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/message_service.h"
+#include "common/program_folder.h"
+#include "store/cursor.h"
+
+namespace tessaline::store {
+
+// How the start of the data module ended. Every value but kOpened and
+// kRestored means the program must end; the data module never ends it.
+enum class StartResult {
+  kOpened,           // tables opened, backup refreshed
+  kRestored,         // tables opened from the automatic backup
+  kRestoreDeclined,  // the user declined the restore
+  kNoBackup,         // the backup folder was empty
+  kRestoreFailed,    // the restored tables could not be opened either
+};
+
+class TDM1 {
+ public:
+  TDM1(ProgramFolder folder, MessageService& messages);
+  ~TDM1();
+  TDM1(const TDM1&) = delete;
+  TDM1& operator=(const TDM1&) = delete;
+
+  // Start: backup folder, pending files, tables, backup refresh or restore,
+  // views. After a fatal result, failureDetail() tells what went wrong.
+  StartResult DataModuleCreate();
+  const std::string& failureDetail() const { return failureDetail_; }
+
+  // Installs pending table files, then reads every table of the store and
+  // sets up its cursors and views. Throws (CdsError, FileError) when a table
+  // file cannot be read; nothing is open then.
+  void OpenTables();
+  // Writes the tables holding changes or lacking their file, and closes
+  // them all. Pending rows not posted are dropped.
+  void CloseTables();
+  bool isOpen() const { return !cursors_.empty(); }
+  // Pending table files ("_" + table file name) replace their table files.
+  void InstallPendingFiles();
+
+  const ProgramFolder& folder() const { return folder_; }
+
+  // A table's main cursor or a view by name; StoreError when unknown.
+  Cursor& cursor(std::string_view name);
+  Cursor& main() { return cursor("NT_TBL_MAIN"); }
+  Table& table(std::string_view name) { return cursor(name).table(); }
+
+  // Deletes every row the cursor shows and writes its table's file.
+  void DeleteAll(Cursor& cursor);
+  // Keeps the current row when a field after the first `keyFields` holds a
+  // value (posting it when pending), otherwise deletes it.
+  void SubCdsPost(Cursor& cursor, int keyFields);
+  // A view of `base` restricted by `filter`, following NT_TBL_MAIN by REG_NO
+  // and ordered by REG_NO, reachable as cursor(view).
+  Cursor& CreateCloneCursor(std::string_view base, std::string_view view, std::string_view filter);
+
+  // The next registration number: above every "XXK-" number in the table
+  // files and every number issued in this run. Leaves NT_TBL_MAIN in insert
+  // state (starting a row unless it is being edited or inserted).
+  std::string NewRegNo();
+
+  // Temp/ and its working tables.
+  void DeleteTempFiles();
+  void SetZeroFiles();
+  // Opens working table `CdsTemp<table>` on the table's file in Temp/;
+  // throws when the file is missing or unreadable.
+  Cursor& OpenWorkingTable(std::string_view table);
+  // Writes (when changed) and closes a working table opened above.
+  void CloseWorkingTable(std::string_view table);
+
+ private:
+  void setUpCursors(std::map<std::string, std::shared_ptr<Table>> tables);
+  Cursor& addCursor(const std::string& name, const std::shared_ptr<Table>& table);
+  void dropAll();
+  StartResult restoreFromBackup();
+  void setUpViews();
+
+  ProgramFolder folder_;
+  MessageService& messages_;
+  std::string failureDetail_;
+  int lastIssuedRegNo_ = 0;
+  // In creation order, so that views and details go before their masters.
+  std::vector<std::pair<std::string, std::unique_ptr<Cursor>>> cursors_;
+  std::map<std::string, std::unique_ptr<Cursor>, std::less<>> working_;
+};
+
+// The tables bound to a file in the store folder, in opening order.
+const std::vector<std::string>& StoreTableNames();
+
+}  // namespace tessaline::store

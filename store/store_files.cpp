@@ -1,0 +1,148 @@
+#include "store/store_files.h"
+
+#include <algorithm>
+#include <cctype>
+#include <ctime>
+
+namespace tessaline::store {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
+bool IsFolderEntry(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec);
+}
+
+void ListInto(const fs::path& folder, const ListOptions& options, std::vector<fs::path>& out) {
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  if (ec) return;
+  for (const fs::directory_entry& entry : it) {
+    if (options.makeWritable) MakeWritable(entry.path());
+    const bool isFolder = IsFolderEntry(entry.path());
+    if (isFolder ? options.includeFolders : options.includeFiles)
+      out.push_back(isFolder ? entry.path() / "" : entry.path());
+    if (isFolder && options.recurse) ListInto(entry.path(), options, out);
+  }
+}
+
+}  // namespace
+
+bool SameFileName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Upper(x) == Upper(y); });
+}
+
+void MakeWritable(const fs::path& path) {
+  std::error_code ignored;
+  fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, ignored);
+}
+
+fs::path FindExistingFile(const fs::path& folder, std::string_view name) {
+  std::error_code ec;
+  if (fs::is_regular_file(folder / name, ec)) {
+    MakeWritable(folder / name);
+    return folder / name;
+  }
+  fs::directory_iterator it(folder, ec);
+  if (ec) return {};
+  for (const fs::directory_entry& entry : it) {
+    const std::string stored = entry.path().filename().string();
+    if (SameFileName(stored, name) && entry.is_regular_file(ec)) {
+      MakeWritable(entry.path());
+      return entry.path();
+    }
+  }
+  return {};
+}
+
+bool MatchesPattern(std::string_view name, std::string_view pattern) {
+  if (pattern.empty()) return name.empty();
+  if (pattern.front() == '*') {
+    for (std::size_t skip = 0; skip <= name.size(); ++skip)
+      if (MatchesPattern(name.substr(skip), pattern.substr(1))) return true;
+    return false;
+  }
+  if (name.empty()) return false;
+  if (pattern.front() != '?' && Upper(pattern.front()) != Upper(name.front())) return false;
+  return MatchesPattern(name.substr(1), pattern.substr(1));
+}
+
+fs::path FndFile(const fs::path& folder, std::string_view pattern) {
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  if (ec) return {};
+  for (const fs::directory_entry& entry : it) {
+    if (!entry.is_regular_file(ec)) continue;
+    if (!MatchesPattern(entry.path().filename().string(), pattern)) continue;
+    MakeWritable(entry.path());
+    return entry.path();
+  }
+  return {};
+}
+
+std::vector<fs::path> ListFolder(const fs::path& folder, const ListOptions& options) {
+  std::vector<fs::path> out;
+  ListInto(folder, options, out);
+  return out;
+}
+
+bool ReplaceFilesFrom(const std::vector<fs::path>& files, const fs::path& target) {
+  std::vector<std::string> kept;
+  bool complete = true;
+  for (const fs::path& file : files) {
+    if (!file.has_filename() || IsFolderEntry(file)) continue;
+    const fs::path to = target / file.filename();
+    std::error_code ec;
+    MakeWritable(to);
+    fs::copy_file(file, to, fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+      complete = false;
+      break;
+    }
+    kept.push_back(file.filename().string());
+  }
+  if (!complete) return false;
+  std::error_code ec;
+  fs::directory_iterator it(target, ec);
+  if (ec) return false;
+  std::vector<fs::path> stale;
+  for (const fs::directory_entry& entry : it) {
+    const std::string name = entry.path().filename().string();
+    if (!entry.is_regular_file(ec) || !MatchesPattern(name, "*.cds")) continue;
+    if (std::find(kept.begin(), kept.end(), name) == kept.end()) stale.push_back(entry.path());
+  }
+  for (const fs::path& file : stale) {
+    MakeWritable(file);
+    if (!fs::remove(file, ec)) break;
+  }
+  return true;
+}
+
+void DeleteFilesIn(const fs::path& folder) {
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  if (ec) return;
+  std::vector<fs::path> files;
+  for (const fs::directory_entry& entry : it)
+    if (!entry.is_directory(ec)) files.push_back(entry.path());
+  for (const fs::path& file : files) {
+    MakeWritable(file);
+    fs::remove(file, ec);
+  }
+}
+
+std::string LocalTimeStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y%m%d%H%M%S", &local);
+  return text;
+}
+
+}  // namespace tessaline::store
