@@ -10,6 +10,7 @@
 #include "common/string_helpers.h"
 #include "store/atomic_file.h"
 #include "store/copy_rows.h"
+#include "store/store_files.h"
 #include "store/value_ops.h"
 
 namespace tessaline::store {
@@ -30,28 +31,13 @@ constexpr std::array<std::string_view, 6> kOlderVersions = {"7000", "7100", "720
 constexpr double kOldestVersion = 7000;
 constexpr double kNewestVersion = 7800;
 
-bool SameNameNoCase(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) {
-    return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-  });
-}
-
-// The file of `folder` whose name equals `name` without regard to case:
-// table files travel between systems that spell the extension differently.
-std::optional<fs::path> FindNoCase(const fs::path& folder, std::string_view name) {
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(folder, error)) {
-    if (entry.is_regular_file(error) && SameNameNoCase(entry.path().filename().string(), name)) return entry.path();
-  }
-  return std::nullopt;
-}
-
 std::string TableFileName(std::string_view table) { return std::string(table) + ".cds"; }
 
 fs::path RequireTableFile(const fs::path& folder, std::string_view table) {
-  const auto path = FindNoCase(folder, TableFileName(table));
-  if (!path) throw FileError((folder / TableFileName(table)).string() + ": no such table file");
-  return *path;
+  // Table files travel between systems that spell the extension differently.
+  fs::path path = FindExistingFile(folder, TableFileName(table));
+  if (path.empty()) throw FileError((folder / TableFileName(table)).string() + ": no such table file");
+  return path;
 }
 
 std::optional<Value> FirstRowValue(const fs::path& folder, std::string_view field) {
@@ -143,7 +129,8 @@ class UpgradeRun {
   bool AddDetailFree() {
     try {
       const fs::path from = RequireTableFile(templates_, "NT_TBL_DETAIL_FREE");
-      const fs::path to = FindNoCase(work_, TableFileName("NT_TBL_DETAIL_FREE")).value_or(work_ / from.filename());
+      fs::path to = FindExistingFile(work_, TableFileName("NT_TBL_DETAIL_FREE"));
+      if (to.empty()) to = work_ / from.filename();
       fs::copy_file(from, to, fs::copy_options::overwrite_existing);
       return true;
     } catch (const std::exception&) {
@@ -163,7 +150,7 @@ class WorkCopy {
     fs::create_directory(path_);
     try {
       for (const auto& entry : fs::directory_iterator(folder)) {
-        if (entry.is_regular_file() && SameNameNoCase(entry.path().extension().string(), ".cds"))
+        if (entry.is_regular_file() && EqualsIgnoringCase(entry.path().extension().string(), ".cds"))
           fs::copy_file(entry.path(), path_ / entry.path().filename());
       }
     } catch (...) {

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "common/string_helpers.h"
 #include "store/cursor.h"
 #include "store/store_files.h"
 #include "store/table.h"
@@ -19,7 +20,7 @@ bool AllDigits(std::string_view text) {
 
 // The number of an issued registration number, or -1.
 int IssuedNumberOf(const std::string& regNo) {
-  if (regNo.size() < 10 || !SameFileName(std::string_view(regNo).substr(0, 4), "XXK-")) return -1;
+  if (regNo.size() < 10 || !EqualsIgnoringCase(std::string_view(regNo).substr(0, 4), "XXK-")) return -1;
   const std::string_view digits = std::string_view(regNo).substr(4, 6);
   if (!AllDigits(digits)) return -1;
   return std::stoi(std::string(digits));

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <ctime>
 
+#include "common/string_helpers.h"
+
 namespace tessaline::store {
 
 namespace fs = std::filesystem;
@@ -32,11 +34,6 @@ void ListInto(const fs::path& folder, const ListOptions& options, std::vector<fs
 
 }  // namespace
 
-bool SameFileName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Upper(x) == Upper(y); });
-}
-
 void MakeWritable(const fs::path& path) {
   std::error_code ignored;
   fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, ignored);
@@ -52,7 +49,7 @@ fs::path FindExistingFile(const fs::path& folder, std::string_view name) {
   if (ec) return {};
   for (const fs::directory_entry& entry : it) {
     const std::string stored = entry.path().filename().string();
-    if (SameFileName(stored, name) && entry.is_regular_file(ec)) {
+    if (EqualsIgnoringCase(stored, name) && entry.is_regular_file(ec)) {
       MakeWritable(entry.path());
       return entry.path();
     }

@@ -12,9 +12,6 @@
 
 namespace tessaline::store {
 
-// Whether two file names are the same when letter case is ignored.
-bool SameFileName(std::string_view a, std::string_view b);
-
 // Gives the owner write permission on `path`; errors are ignored.
 void MakeWritable(const std::filesystem::path& path);
 

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "common/string_helpers.h"
 #include "store/atomic_file.h"
 #include "store/copy_rows.h"
 #include "store/cursor.h"
@@ -69,7 +70,7 @@ bool CopyRowsByPosition(const fs::path& source, const fs::path& target, const st
 }
 
 void RenumberContacts(const fs::path& path) {
-  if (!SameFileName(path.filename().string(), "NT_TBL_COMPANY.cds")) return;
+  if (!EqualsIgnoringCase(path.filename().string(), "NT_TBL_COMPANY.cds")) return;
   {
     auto contacts = Table::Open("NT_TBL_COMPANY", path);
     NumberPerDossier(contacts, {{"REG_NO", true}, {"SALES_ORDER_OTHER", true}, {"REC_ID", true}}, 100, -1);
