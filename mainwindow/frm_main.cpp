@@ -14,9 +14,10 @@
 #include <QWheelEvent>
 
 #include "mainwindow/action_button.h"
+#include "mainwindow/help_form.h"
 #include "mainwindow/list_page.h"
 #include "mainwindow/scroll_page.h"
-#include "mainwindow/help_form.h"
+#include "store/store_files.h"
 
 namespace tessaline {
 namespace {
@@ -61,6 +62,8 @@ TFrmMain::TFrmMain(ProgramFolder folder, MessageService& messages, QWidget* pare
   setObjectName(QStringLiteral("TFrmMain"));
   setWindowTitle(QStringLiteral("Tessaline(Brisel) Ver7.800"));
   setFixedSize(kClientWidth, kClientHeight);
+  // Scratch files of an earlier run (export, import) go first.
+  store::DeleteFilesIn(folder_.Temp());
 
   CreateActions();
 
@@ -163,9 +166,9 @@ void TFrmMain::PageControl1Change(int index) {
   // pages open only through New and Edit.
   const bool onList = index == 0;
   pageControl_->tabBar()->setVisible(!onList);
-  for (QWidget* w : {static_cast<QWidget*>(menuButton_), static_cast<QWidget*>(helpButton_),
-                     static_cast<QWidget*>(postButton_), static_cast<QWidget*>(cancelButton_),
-                     static_cast<QWidget*>(methodCaption_)}) {
+  for (QWidget* w :
+       {static_cast<QWidget*>(menuButton_), static_cast<QWidget*>(helpButton_), static_cast<QWidget*>(postButton_),
+        static_cast<QWidget*>(cancelButton_), static_cast<QWidget*>(methodCaption_)}) {
     w->setVisible(!onList);
     w->raise();
   }

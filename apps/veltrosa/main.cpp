@@ -11,6 +11,7 @@
 #include "mainwindow/japanese_ui.h"
 #include "mainwindow/qt_message_service.h"
 #include "mainwindow/screenshots.h"
+#include "store/data_module.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -18,18 +19,34 @@ int main(int argc, char* argv[]) {
   tessaline::SetUpJapaneseUi(app);
 
   const QString home = qEnvironmentVariable("TESSALINE_HOME", QApplication::applicationDirPath());
+  const tessaline::ProgramFolder folder(home.toStdString());
   tessaline::QtMessageService messages;
-  tessaline::TFrmMain mainForm(tessaline::ProgramFolder(home.toStdString()), messages);
+  tessaline::TFrmMain mainForm(folder, messages);
   messages.SetParent(&mainForm);
+
+  // The data module opens the store after the main form exists; when the
+  // store cannot be opened it has told the user why, and the program ends.
+  tessaline::store::TDM1 dataModule(folder, messages);
+  const auto started = dataModule.DataModuleCreate();
+  if (started != tessaline::store::StartResult::kOpened && started != tessaline::store::StartResult::kRestored) {
+    if (!dataModule.failureDetail().empty()) {
+      messages.Show({"Tessaline", dataModule.failureDetail(), tessaline::MessageIcon::Error, tessaline::kOk});
+    }
+    return 1;
+  }
   tessaline::THelpFrm helpForm(mainForm.Help());
   QObject::connect(&mainForm, &tessaline::TFrmMain::HelpRequested, &helpForm, &tessaline::THelpFrm::BtnHelpClick);
 
   mainForm.show();
   // Layout review: pictures of every page, then quit.
   if (const QString shots = qEnvironmentVariable("TESSALINE_SCREENSHOTS"); !shots.isEmpty()) {
-    return tessaline::SavePageScreenshots(mainForm, shots) ? 0 : 1;
+    const bool saved = tessaline::SavePageScreenshots(mainForm, shots);
+    dataModule.CloseTables();
+    return saved ? 0 : 1;
   }
   // Start-up timing and smoke tests: quit as soon as the list is shown.
   if (qEnvironmentVariableIsSet("TESSALINE_QUIT_WHEN_SHOWN")) QTimer::singleShot(0, &app, &QApplication::quit);
-  return QApplication::exec();
+  const int status = QApplication::exec();
+  dataModule.CloseTables();
+  return status;
 }
