@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -66,11 +67,12 @@ void FlushFolder(const fs::path& folder) {
 }  // namespace
 
 void WriteFilesTogether(std::span<const FileContents> files) {
-  // The old bytes, to put back when a later replacement fails.
+  // The old bytes, to put back when a later replacement fails. Only a
+  // regular file can have been replaced: a rename over anything else fails.
   std::vector<std::optional<std::string>> old;
   for (const FileContents& file : files) {
     std::error_code ec;
-    old.push_back(fs::exists(file.path, ec) ? std::optional(ReadWholeFile(file.path)) : std::nullopt);
+    old.push_back(fs::is_regular_file(file.path, ec) ? std::optional(ReadWholeFile(file.path)) : std::nullopt);
   }
 
   std::vector<fs::path> temps;

@@ -5,6 +5,7 @@
 // unless TESSALINE_HOME names another, as for the data-entry program that
 // starts it.
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -29,8 +30,13 @@ std::filesystem::path ProgramRoot(const char* argv0) {
 int main(int argc, char* argv[]) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const tessaline::ProgramFolder folder(ProgramRoot(argc > 0 ? argv[0] : "Mirvane"));
-  const tessaline::converter::ConverterRun run = tessaline::converter::RunConverter(arguments, folder);
-  for (const std::string& message : run.messages) std::cerr << message << '\n';
-  std::cerr.flush();
-  return static_cast<int>(run.exit);
+  try {
+    const tessaline::converter::ConverterRun run = tessaline::converter::RunConverter(arguments, folder);
+    for (const std::string& message : run.messages) std::cerr << message << '\n';
+    return static_cast<int>(run.exit);
+  } catch (const std::exception& error) {
+    // Anything the conversion did not foresee still reaches the caller as a failure.
+    std::cerr << error.what() << '\n';
+    return static_cast<int>(tessaline::converter::ConverterExit::kFailed);
+  }
 }

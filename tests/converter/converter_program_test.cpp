@@ -2,6 +2,7 @@
 // tables, what the user is told and when Temp/ must stay as it was.
 #include "converter/converter_program.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>

@@ -42,7 +42,8 @@ struct ProcessResult {
 
 // Runs `program` with `arguments`, its standard error caught in a file;
 // TESSALINE_HOME is left out so the program finds its folder by itself.
-ProcessResult Run(const fs::path& program, const std::vector<std::string>& arguments, const fs::path& errorFile) {
+ProcessResult RunProcess(const fs::path& program, const std::vector<std::string>& arguments,
+                         const fs::path& errorFile) {
   std::vector<std::string> argStorage = {program.string()};
   argStorage.insert(argStorage.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
@@ -82,7 +83,7 @@ class MirvaneProcess : public ::testing::Test {
   void TearDown() override { fs::remove_all(root_); }
 
   ProcessResult Convert(const std::vector<std::string>& arguments) {
-    return Run(program_ / "Mirvane", arguments, root_ / "stderr.txt");
+    return RunProcess(program_ / "Mirvane", arguments, root_ / "stderr.txt");
   }
   std::vector<Texts> Rows(const std::string& table) const {
     return TableRows(program_ / "Temp" / (table + ".cds"), table);
