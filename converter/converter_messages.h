@@ -15,4 +15,17 @@ std::string VersionMessage(std::int32_t version);
 // announces.
 std::string BrokenFileMessage(std::string_view fileName);
 
+// A staged table file of Temp/ that cannot be opened; `detail` is the
+// store's own account.
+std::string StagedTableOpenMessage(std::string_view fileName, std::string_view detail);
+
+// A staged table without a column the conversion fills.
+std::string StagedFieldMissingMessage(std::string_view table, std::string_view field);
+
+// The converted rows could not be written; the staged tables are unchanged.
+std::string StagedTablesWriteMessage(std::string_view detail);
+
+// A command line without an absolute legacy file path.
+std::string UsageMessage();
+
 }  // namespace tessaline::converter

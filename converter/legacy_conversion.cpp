@@ -57,6 +57,7 @@ ConversionOutcome ConvertNewTechFile(const NewTechFiles& files, const ColumnKind
   RemoveWorkingCopy(files.workingCopy);
   RemoveWorkingCopy(files.oldCopy);
   if (!CopyOver(files.source, files.workingCopy)) return outcome;
+  outcome.legacyFileRead = true;
 
   const NewTechFile file = ReadNewTechFile(ReadFileStart(files.workingCopy, FirstRecordEnd(kNewTechFile)));
   NoteStatus(file.first, files.source, outcome.messages);
@@ -70,6 +71,7 @@ ConversionOutcome ConvertNewTechFile(const NewTechFiles& files, const ColumnKind
 ConversionOutcome ConvertComparisonFiles(const ComparisonFiles& files, const ColumnKindOf& kindOf) {
   ConversionOutcome outcome;
   if (!CopyOver(files.index, files.indexCopy)) return outcome;
+  outcome.legacyFileRead = true;
   const bool hasLines = CopyOver(files.lines, files.linesCopy);
 
   const ComparisonIndexFile index =

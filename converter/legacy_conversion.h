@@ -15,6 +15,7 @@ namespace tessaline::converter {
 struct ConversionOutcome {
   StagedRows rows;                    // to append; empty when there is nothing to convert
   std::vector<std::string> messages;  // for the user (UTF-8), in the order they arose
+  bool legacyFileRead = false;        // the chosen file (or the index file) was copied and read
 
   bool ok() const { return rows.ok() && messages.empty(); }
 };

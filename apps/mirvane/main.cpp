@@ -1,0 +1,42 @@
+// The legacy converter: converts the legacy file named on the command line
+// into the staged tables of Temp/ in its program folder. It has no window:
+// every message goes to standard error (UTF-8) and the exit status tells
+// success (0) from failure. The program folder is the executable's folder
+// unless TESSALINE_HOME names another, as for the data-entry program that
+// starts it.
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "common/program_folder.h"
+#include "converter/converter_program.h"
+
+namespace {
+
+std::filesystem::path ProgramRoot(const char* argv0) {
+  if (const char* home = std::getenv("TESSALINE_HOME"); home != nullptr && *home != '\0') return home;
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) return self.parent_path();
+  return std::filesystem::absolute(argv0, ec).parent_path();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const tessaline::ProgramFolder folder(ProgramRoot(argc > 0 ? argv[0] : "Mirvane"));
+  try {
+    const tessaline::converter::ConverterRun run = tessaline::converter::RunConverter(arguments, folder);
+    for (const std::string& message : run.messages) std::cerr << message << '\n';
+    return static_cast<int>(run.exit);
+  } catch (const std::exception& error) {
+    // Anything the conversion did not foresee still reaches the caller as a failure.
+    std::cerr << error.what() << '\n';
+    return static_cast<int>(tessaline::converter::ConverterExit::kFailed);
+  }
+}

@@ -1,0 +1,106 @@
+#include "store/file_batch.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "store/atomic_file.h"
+
+namespace tessaline::store {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Failure(const fs::path& path, const char* what) {
+  return path.string() + ": " + what + ": " + std::strerror(errno);
+}
+
+void RemoveQuietly(const fs::path& path) {
+  std::error_code ignored;
+  fs::remove(path, ignored);
+}
+
+// The bytes in a flushed temporary file beside `path`; returns its name.
+fs::path WriteBeside(const fs::path& path, std::string_view bytes) {
+  std::string pattern = path.string() + ".tmp-XXXXXX";
+  const int fd = ::mkstemp(pattern.data());
+  if (fd < 0) throw FileError(Failure(path, "cannot create a temporary file"));
+  const fs::path temp(pattern);
+  auto fail = [&](const char* what) {
+    const std::string message = Failure(path, what);
+    ::close(fd);
+    RemoveQuietly(temp);
+    throw FileError(message);
+  };
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fail("cannot write");
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::fchmod(fd, 0644) != 0) fail("cannot set permissions");
+  if (::fsync(fd) != 0) fail("cannot flush");
+  if (::close(fd) != 0) {
+    const std::string message = Failure(path, "cannot close");
+    RemoveQuietly(temp);
+    throw FileError(message);
+  }
+  return temp;
+}
+
+// The renames of a folder reach the disk.
+void FlushFolder(const fs::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+void WriteFilesTogether(std::span<const FileContents> files) {
+  // The old bytes, to put back when a later replacement fails. Only a
+  // regular file can have been replaced: a rename over anything else fails.
+  std::vector<std::optional<std::string>> old;
+  for (const FileContents& file : files) {
+    std::error_code ec;
+    old.push_back(fs::is_regular_file(file.path, ec) ? std::optional(ReadWholeFile(file.path)) : std::nullopt);
+  }
+
+  std::vector<fs::path> temps;
+  try {
+    for (const FileContents& file : files) temps.push_back(WriteBeside(file.path, file.bytes));
+  } catch (const FileError&) {
+    for (const fs::path& temp : temps) RemoveQuietly(temp);
+    throw;
+  }
+
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (std::rename(temps[i].c_str(), files[i].path.c_str()) == 0) continue;
+    const std::string message = Failure(files[i].path, "cannot replace");
+    for (std::size_t j = i; j < temps.size(); ++j) RemoveQuietly(temps[j]);
+    for (std::size_t j = 0; j < i; ++j) {
+      try {
+        if (old[j]) {
+          WriteFileAtomically(files[j].path, *old[j]);
+        } else {
+          RemoveQuietly(files[j].path);
+        }
+      } catch (const FileError&) {
+        // Nothing more can be done for this file; the first failure is the one reported.
+      }
+    }
+    throw FileError(message);
+  }
+  for (const FileContents& file : files) FlushFolder(file.path.parent_path());
+}
+
+}  // namespace tessaline::store

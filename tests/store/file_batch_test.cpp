@@ -1,0 +1,74 @@
+// Several files written as one change: all replaced, or all as they were.
+#include "store/file_batch.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "store/atomic_file.h"
+
+namespace tessaline::store {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileBatch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() /
+              ("file_batch_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  void Put(const std::string& name, const std::string& bytes) const {
+    std::ofstream(folder_ / name, std::ios::binary) << bytes;
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(FileBatch, EveryFileGetsItsNewBytes) {
+  Put("a.cds", "old a");
+  const std::vector<FileContents> files = {{folder_ / "a.cds", "new a"}, {folder_ / "b.cds", "new b"}};
+  WriteFilesTogether(files);
+  EXPECT_EQ(ReadWholeFile(folder_ / "a.cds"), "new a");
+  EXPECT_EQ(ReadWholeFile(folder_ / "b.cds"), "new b");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"a.cds", "b.cds"}));
+}
+
+// A folder standing where the last file should go makes its replacement fail
+// after the others were replaced; they get their old bytes back, and a file
+// that was new is gone again.
+TEST_F(FileBatch, AFailedReplacementPutsBackWhatWasReplacedBeforeIt) {
+  Put("a.cds", "old a");
+  fs::create_directories(folder_ / "c.cds" / "inside");
+  const std::vector<FileContents> files = {
+      {folder_ / "a.cds", "new a"}, {folder_ / "b.cds", "new b"}, {folder_ / "c.cds", "new c"}};
+  EXPECT_THROW(WriteFilesTogether(files), FileError);
+  EXPECT_EQ(ReadWholeFile(folder_ / "a.cds"), "old a");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"a.cds", "c.cds"}));
+}
+
+// A file whose folder does not exist fails before anything is replaced.
+TEST_F(FileBatch, ATemporaryFileThatCannotBeMadeChangesNothing) {
+  Put("a.cds", "old a");
+  const std::vector<FileContents> files = {{folder_ / "a.cds", "new a"}, {folder_ / "missing" / "b.cds", "new b"}};
+  EXPECT_THROW(WriteFilesTogether(files), FileError);
+  EXPECT_EQ(ReadWholeFile(folder_ / "a.cds"), "old a");
+  EXPECT_EQ(Names(), std::vector<std::string>{"a.cds"});
+}
+
+}  // namespace
+}  // namespace tessaline::store
