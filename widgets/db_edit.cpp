@@ -9,7 +9,9 @@ namespace tessaline {
 
 DBEdit::DBEdit(MessageService& messages, QWidget* parent)
     : Edit(messages, parent), link_({[this] { showField(); }, [this] { flush(); }}) {
-  guard().setBeforeUserEdit([this] { link_.beginEdit(); });
+  // Qt sends textEdited (the user's changes only) before textChanged, so
+  // the change rules already see the edit state.
+  connect(this, &QLineEdit::textEdited, this, [this] { link_.beginEdit(); });
   connect(this, &QLineEdit::textChanged, this, [this] {
     if (!loading_) pending_ = true;
   });
@@ -27,7 +29,9 @@ void DBEdit::bind(store::Cursor& cursor, std::string_view field) {
 void DBEdit::showField() {
   const QString text = FromSjis(store::FieldText(link_.shown()));
   loading_ = true;
+  guard().setPassing(true);
   if (text != this->text()) setText(text);
+  guard().setPassing(false);
   loading_ = false;
   pending_ = false;
 }

@@ -15,14 +15,13 @@ LineEditGuard::LineEditGuard(QLineEdit& edit, MessageService& messages)
 
 QValidator::State LineEditGuard::validate(QString& input, int& pos) const {
   // Qt also asks about the unchanged text (on leaving, for acceptability).
-  if (input == lastText_) return Acceptable;
+  if (passing_ || input == lastText_) return Acceptable;
   const GuardedText guarded = GuardTypedText(lastText_, input, pos, maxBytes_);
   if (!guarded.refused.isEmpty()) ShowLater(edit_.data(), messages_, RefusedCharacterMessage(guarded.refused));
   if (guarded.changed) {
     input = guarded.text;
     pos = guarded.caret;
   }
-  if (input != lastText_ && beforeUserEdit_) beforeUserEdit_();
   return Acceptable;
 }
 

@@ -1,10 +1,8 @@
 #pragma once
 // The typing guard of a single-line edit (text_guard.h) as a validator:
-// Qt runs it on every edit the user makes (typing, pasting, cutting,
-// undoing, input-method text) before the text changes, never on setText(),
-// so the edit's change signal only ever sees text that can be stored.
-
-#include <functional>
+// Qt runs it on every change of the text (typing, pasting, input-method
+// text, and the program's setText() as well) before the change signals, so
+// they only ever see text that can be stored.
 
 #include <QPointer>
 #include <QValidator>
@@ -23,8 +21,9 @@ class LineEditGuard : public QValidator {
 
   void setMaxBytes(int maxBytes) { maxBytes_ = maxBytes; }  // 0: no limit
   int maxBytes() const { return maxBytes_; }
-  // Runs before a user edit changes the text (bound edits start editing here).
-  void setBeforeUserEdit(std::function<void()> hook) { beforeUserEdit_ = std::move(hook); }
+  // Qt validates the program's setText() too; a bound edit showing its
+  // field lets that text pass as it is.
+  void setPassing(bool passing) { passing_ = passing; }
 
   State validate(QString& input, int& pos) const override;
 
@@ -32,7 +31,7 @@ class LineEditGuard : public QValidator {
   QPointer<QLineEdit> edit_;
   MessageService& messages_;
   int maxBytes_ = 0;
-  std::function<void()> beforeUserEdit_;
+  bool passing_ = false;
   QString lastText_;  // the text before the edit being validated
 };
 
