@@ -3,7 +3,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "mainwindow/sjis_qt.h"
+#include "widgets/sjis_qt.h"
 
 namespace tessaline {
 

@@ -347,11 +347,18 @@ void Cursor::setValue(int field, Value value) {
   if (slot == coerced) return;
   slot = std::move(coerced);
   pendingChanged_ = true;
+  fire(CursorEvent::kFieldChanged);
   for (Cursor* detail : std::vector<Cursor*>(details_)) detail->onMasterEvent();
 }
 
 void Cursor::post() {
   if (state_ == CursorState::kBrowse) return;
+  fire(CursorEvent::kBeforePost);
+  if (state_ == CursorState::kBrowse) return;  // a handler posted or cancelled
+  postPending();
+}
+
+void Cursor::postPending() {
   RowId id = 0;
   posting_ = true;
   try {
@@ -410,8 +417,10 @@ void Cursor::deleteRow() {
 
 void Cursor::settle() {
   if (state_ == CursorState::kBrowse) return;
+  fire(CursorEvent::kBeforePost);
+  if (state_ == CursorState::kBrowse) return;  // a handler posted or cancelled
   if (pendingChanged_) {
-    post();
+    postPending();
   } else {
     cancel();  // an unchanged pending row leaves nothing behind
   }

@@ -13,7 +13,8 @@
 // Moving (first/prior/next/last/moveTo/locate) and a master's move first
 // settle the pending row: a changed one is posted, an unchanged one dropped.
 //
-// Events fire after the operation, to subscribers of the cursor.
+// Events fire after the operation, to subscribers of the cursor, except
+// kBeforePost, which fires before a pending row is posted or settled.
 
 #include <functional>
 #include <memory>
@@ -32,11 +33,16 @@ enum class CursorEvent {
   kNewRow,       // a row was just started in insert state (set defaults here)
   kAfterInsert,  // insert state entered
   kAfterEdit,    // edit state entered
+  // A pending row is about to be posted or settled: bound controls write
+  // the text they still hold into it here. A handler's setValue counts as a
+  // change, so a row that only a control changed is posted, not dropped.
+  kBeforePost,
   kAfterPost,
   kAfterCancel,
   kAfterDelete,
-  kAfterScroll,  // the current row changed (a move, or the master moved)
-  kDataChanged,  // the rows shown changed through another cursor
+  kAfterScroll,   // the current row changed (a move, or the master moved)
+  kDataChanged,   // the rows shown changed through another cursor
+  kFieldChanged,  // setValue changed a value of the pending row
 };
 
 struct OrderKey {
@@ -157,6 +163,7 @@ class Cursor {
   std::string masterKey(bool& hasRow) const;
   void placeAt(int position);
   void fire(CursorEvent event);
+  void postPending();
   const Row* currentRow() const;
 
   std::shared_ptr<Table> table_;

@@ -277,6 +277,44 @@ TEST(Cursor, EventsAndUnsubscribing) {
   EXPECT_EQ(seen.size(), 7u);
 }
 
+// Bound controls write their text on kBeforePost; a value written there
+// must be posted even by a move that would drop an unchanged row.
+TEST(Cursor, BeforePostLetsTheLastTextInAndFieldChangesAreReported) {
+  SmallStore s;
+  Cursor main(s.main);
+  main.setOrder({{"REG_NO"}});
+  std::vector<std::string> seen;
+  std::string heldText;  // what a focused edit would still hold
+  main.subscribe(CursorEvent::kBeforePost, [&](Cursor& c) {
+    seen.push_back("before");
+    if (!heldText.empty()) c.setValue("TECH_TITLE", heldText);
+  });
+  main.subscribe(CursorEvent::kFieldChanged, [&](Cursor& c) { seen.push_back("field " + c.fieldText("TECH_TITLE")); });
+  main.subscribe(CursorEvent::kAfterPost, [&](Cursor&) { seen.push_back("post"); });
+  main.subscribe(CursorEvent::kAfterCancel, [&](Cursor&) { seen.push_back("cancel"); });
+
+  main.edit();
+  heldText = "typed";
+  main.next();  // settles: the held text makes the row changed, so it is posted
+  EXPECT_EQ(seen, (std::vector<std::string>{"before", "field typed", "post"}));
+  main.first();
+  EXPECT_EQ(main.fieldText("TECH_TITLE"), "typed");
+
+  seen.clear();
+  main.edit();
+  main.setValue("TECH_TITLE", "typed");  // the same value: no change reported
+  main.post();                           // the handler's write changes nothing either
+  EXPECT_EQ(seen, (std::vector<std::string>{"before", "post"}));
+
+  seen.clear();
+  heldText.clear();
+  main.edit();
+  main.next();  // nothing written: the unchanged row is dropped
+  main.post();  // browse state: nothing fires
+  main.cancel();
+  EXPECT_EQ(seen, (std::vector<std::string>{"before", "cancel"}));
+}
+
 TEST(Cursor, FieldTextAndEmptiness) {
   struct Case {
     Value value;

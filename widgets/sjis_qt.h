@@ -1,10 +1,11 @@
 #pragma once
 // CP932 bytes at the edge of the user interface.
 
-#include <QString>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include <QString>
 
 namespace tessaline {
 

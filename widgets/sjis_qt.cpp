@@ -1,4 +1,4 @@
-#include "mainwindow/sjis_qt.h"
+#include "widgets/sjis_qt.h"
 
 #include "common/cp932_codec.h"
 

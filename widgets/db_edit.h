@@ -1,0 +1,53 @@
+#pragma once
+// A single-line edit bound to a field. It shows the field, starts the
+// cursor's edit state on the user's first change, and writes its text into
+// the field when the user leaves it (after `exiting`) or before the cursor
+// posts. Text set by the program (exit rules, the double-blank rule) is
+// written the same way. Typing is held to the field's size in CP932 bytes.
+//
+// `textChanged` comes for every change, also when the edit shows the field
+// anew (loading() is then true); `textEdited` only for the user's.
+
+#include <string_view>
+
+#include "widgets/edit.h"
+#include "widgets/field_link.h"
+
+namespace tessaline {
+
+class DBEdit : public Edit {
+  Q_OBJECT
+ public:
+  explicit DBEdit(MessageService& messages, QWidget* parent = nullptr);
+
+  // Binds and shows the field; the edit takes the field's name as its
+  // objectName unless it has one. Throws StoreError for an unknown field.
+  void bind(store::Cursor& cursor, std::string_view field);
+  void unbind() { link_.unbind(); }
+  const FieldLink& link() const { return link_; }
+  store::Cursor* cursor() const { return link_.cursor(); }
+  // The cursor is in edit or insert state (the exit rules ask this).
+  bool editing() const { return link_.editing(); }
+  // True while the edit shows its field anew.
+  bool loading() const { return loading_; }
+  // Writes a text not yet in the field now; false when the field refused it.
+  bool flush();
+
+ protected:
+  void afterExit() override { flush(); }
+
+ private:
+  void showField();
+
+  FieldLink link_;
+  bool loading_ = false;
+  bool pending_ = false;  // the text changed since the field was shown
+};
+
+class TRightDBEdit : public DBEdit {
+  Q_OBJECT
+ public:
+  explicit TRightDBEdit(MessageService& messages, QWidget* parent = nullptr);
+};
+
+}  // namespace tessaline

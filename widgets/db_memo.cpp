@@ -1,0 +1,120 @@
+#include "widgets/db_memo.h"
+
+#include <algorithm>
+
+#include <QFocusEvent>
+#include <QTextCursor>
+
+#include "store/value_ops.h"
+#include "widgets/edit.h"
+#include "widgets/notices.h"
+#include "widgets/sjis_qt.h"
+#include "widgets/text_guard.h"
+
+namespace tessaline {
+
+namespace {
+
+QString ShownText(const store::Value& value) {
+  QString text = FromSjis(store::FieldText(value));
+  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  text.replace(u'\r', u'\n');
+  return text;
+}
+
+}  // namespace
+
+DBMemo::DBMemo(MessageService& messages, QWidget* parent)
+    : QPlainTextEdit(parent), messages_(messages), link_({[this] { showField(); }, [this] { flush(); }}) {
+  connect(this, &QPlainTextEdit::textChanged, this, &DBMemo::onTextChanged);
+}
+
+void DBMemo::bind(store::Cursor& cursor, std::string_view field) {
+  link_.bind(cursor, field);
+  if (objectName().isEmpty()) setObjectName(QString::fromStdString(link_.fieldName()));
+  link_.markShown();
+  showField();
+}
+
+void DBMemo::showField() {
+  const QString text = ShownText(link_.shown());
+  loading_ = true;
+  if (text != toPlainText()) setText(text, 0);
+  loading_ = false;
+  pending_ = false;
+}
+
+void DBMemo::setText(const QString& text, int caret) {
+  programmatic_ = true;
+  setPlainText(text);
+  programmatic_ = false;
+  setCaret(caret < 0 ? static_cast<int>(text.size()) : caret);
+  if (!loading_) pending_ = true;
+  lastText_ = toPlainText();
+  emit changed();
+}
+
+int DBMemo::caret() const { return textCursor().position(); }
+
+void DBMemo::setCaret(int position) {
+  QTextCursor cursor = textCursor();
+  cursor.setPosition(std::clamp(position, 0, static_cast<int>(toPlainText().size())));
+  setTextCursor(cursor);
+}
+
+// Changes the user made (the program's go through setText).
+void DBMemo::onTextChanged() {
+  if (programmatic_) return;
+  const QString now = toPlainText();
+  if (now == lastText_) return;  // a change of layout only
+  link_.beginEdit();             // nothing when already editing
+  const GuardedText guarded = GuardTypedText(lastText_, now, caret(), maxBytes_, 2);
+  if (!guarded.refused.isEmpty()) ShowLater(this, messages_, RefusedCharacterMessage(guarded.refused));
+  if (guarded.changed) {
+    programmatic_ = true;
+    setPlainText(guarded.text);
+    programmatic_ = false;
+    setCaret(guarded.caret);
+  }
+  pending_ = true;
+  lastText_ = toPlainText();
+  emit changed();
+}
+
+std::optional<std::string> DBMemo::storedText(QString* refused) const {
+  QString text = toPlainText();
+  text.replace(u'\n', QLatin1String("\r\n"));
+  return ToSjis(text, refused);
+}
+
+bool DBMemo::flush() {
+  if (!link_.bound() || !pending_) return true;
+  QString refused;
+  const std::optional<std::string> bytes = storedText(&refused);
+  if (!bytes) {
+    ShowLater(this, messages_, RefusedCharacterMessage(refused));
+    return false;
+  }
+  pending_ = false;
+  if (*bytes == store::FieldText(link_.shown())) return true;
+  if (!link_.write(bytes->empty() ? store::Value() : store::Value(*bytes), this, messages_, toPlainText())) {
+    pending_ = true;
+    return false;
+  }
+  return true;
+}
+
+void DBMemo::focusInEvent(QFocusEvent* event) {
+  QPlainTextEdit::focusInEvent(event);
+  if (IsControlFocusChange(*event)) emit entered();
+}
+
+void DBMemo::focusOutEvent(QFocusEvent* event) {
+  if (IsControlFocusChange(*event)) {
+    emit exiting();
+    flush();
+  }
+  QPlainTextEdit::focusOutEvent(event);
+}
+
+}  // namespace tessaline

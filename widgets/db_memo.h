@@ -1,0 +1,73 @@
+#pragma once
+// A multi-line text bound to a field that keeps its line breaks as CR LF.
+// Like DBEdit: it shows the field, starts the cursor's edit state on the
+// user's first change, and writes its text on leaving (after `exiting`) or
+// before the cursor posts. Typing is held to a byte limit (each line break
+// counting two bytes) and to what CP932 can hold.
+//
+// `changed` comes for every change of the text once it is settled (the
+// guard has dropped what may not stay), also when the memo shows the field
+// anew (loading() is then true); handlers connect to it, not to
+// textChanged. Text set by the program goes through setText().
+
+#include <string_view>
+
+#include <QPlainTextEdit>
+
+#include "common/message_service.h"
+#include "widgets/field_link.h"
+
+namespace tessaline {
+
+class DBMemo : public QPlainTextEdit {
+  Q_OBJECT
+ public:
+  explicit DBMemo(MessageService& messages, QWidget* parent = nullptr);
+
+  // Binds and shows the field; objectName as DBEdit.
+  void bind(store::Cursor& cursor, std::string_view field);
+  void unbind() { link_.unbind(); }
+  const FieldLink& link() const { return link_; }
+  store::Cursor* cursor() const { return link_.cursor(); }
+  bool editing() const { return link_.editing(); }
+  bool loading() const { return loading_; }
+
+  // Longest text in bytes as stored (CR LF counting two); 0: no limit.
+  void setMaxBytes(int maxBytes) { maxBytes_ = maxBytes; }
+  int maxBytes() const { return maxBytes_; }
+
+  // The text with "\n" line breaks, as the memo shows it.
+  QString text() const { return toPlainText(); }
+  // Sets the text as the program does; the caret goes to `caret` (-1: end).
+  void setText(const QString& text, int caret = -1);
+  // The text as the field keeps it: CP932 bytes with CR LF line breaks;
+  // nothing when a character cannot be stored.
+  std::optional<std::string> storedText(QString* refused = nullptr) const;
+  int caret() const;
+  void setCaret(int position);
+
+  bool flush();
+
+ signals:
+  void changed();
+  void entered();
+  void exiting();
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  void showField();
+  void onTextChanged();
+
+  MessageService& messages_;
+  FieldLink link_;
+  int maxBytes_ = 0;
+  QString lastText_;
+  bool loading_ = false;
+  bool programmatic_ = false;  // the program is setting the text
+  bool pending_ = false;
+};
+
+}  // namespace tessaline
