@@ -1,0 +1,33 @@
+#pragma once
+// Turns bytes into the literal and match codes of the -lh5- method: hash
+// chains over an 8 KiB sliding window with lazy matching.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace tessaline::archive {
+
+inline constexpr std::size_t kLh5Window = 8192;
+inline constexpr std::size_t kMinMatch = 3;
+inline constexpr std::size_t kMaxMatch = 256;
+
+// One code: a literal byte (symbol < 256) or a match of `symbol - 253` bytes
+// copied from `distance` bytes back (symbol 256 is a match of three bytes).
+struct Lh5Code {
+  std::uint16_t symbol;
+  std::uint16_t distance;
+};
+
+struct MatcherSettings {
+  int max_chain = 256;            // candidates tried per position
+  int good_length = 32;           // a pending match this long quarters the search
+  std::size_t nice_length = 256;  // stop searching at a match this long
+  std::size_t lazy_limit = 128;   // no lazy search after a match this long
+  // A three-byte match further back than this costs more than three literals.
+  std::size_t far_three = 2048;
+};
+
+std::vector<Lh5Code> FindLh5Codes(std::span<const std::uint8_t> data, const MatcherSettings& settings = {});
+
+}  // namespace tessaline::archive
