@@ -199,30 +199,32 @@ Lh5Stream EncodeLh5Blocks(std::span<const Lh5Code> codes, std::span<const std::s
   return stream;
 }
 
-std::optional<std::vector<std::uint8_t>> CompressLh5(std::span<const std::uint8_t> data, const Lh5Settings& settings) {
+std::optional<Lh5Stream> CompressLh5(std::span<const std::uint8_t> data, const Lh5Settings& settings) {
   if (data.empty()) return std::nullopt;
   const std::vector<Lh5Code> codes = FindLh5Codes(data, settings.matcher);
   const std::size_t per_block = std::clamp<std::size_t>(settings.block_codes, 1, kMaxBlockCodes);
   std::vector<std::size_t> plan = EvenPlan(codes.size(), per_block);
   Lh5Stream stream = EncodeLh5Blocks(codes, plan);
-  if (!TailIsSafe(stream) && plan.size() >= 2) {
+  while (!TailIsSafe(stream) && plan.size() >= 2) {
     // Fold the short last block into the one before it, or share the two
     // blocks' codes out evenly when one block cannot hold them all.
     const std::size_t joined = plan[plan.size() - 2] + plan.back();
     plan.pop_back();
     plan.pop_back();
-    if (joined <= kMaxBlockCodes) {
+    const bool fits = joined <= kMaxBlockCodes;
+    if (fits) {
       plan.push_back(joined);
     } else {
       plan.push_back(joined / 2);
       plan.push_back(joined - joined / 2);
     }
     stream = EncodeLh5Blocks(codes, plan);
+    if (!fits) break;
   }
   // Streams that stay short at their tail (tiny inputs, or long runs whose
   // codes take no bits) are stored instead: every reader accepts -lh0-.
   if (!TailIsSafe(stream) || stream.bytes.size() >= data.size()) return std::nullopt;
-  return std::move(stream.bytes);
+  return stream;
 }
 
 }  // namespace tessaline::archive

@@ -19,17 +19,17 @@ struct Lh5Settings {
   std::size_t block_codes = 16384;  // codes per block before the tail is balanced
 };
 
-// The compressed stream, or nothing when the member is better stored as
-// -lh0- (empty, not smaller, or too short to form a safe stream).
-std::optional<std::vector<std::uint8_t>> CompressLh5(std::span<const std::uint8_t> data,
-                                                     const Lh5Settings& settings = {});
-
-// The stream for a given code sequence and block plan (counts per block);
-// exposed for tests of the block rules. Each count must be 1..65535.
 struct Lh5Stream {
   std::vector<std::uint8_t> bytes;
   std::vector<std::size_t> block_start_bits;
 };
+
+// The compressed stream, or nothing when the member is better stored as
+// -lh0- (empty, not smaller, or too short to form a safe stream).
+std::optional<Lh5Stream> CompressLh5(std::span<const std::uint8_t> data, const Lh5Settings& settings = {});
+
+// The stream for a given code sequence and block plan (counts per block,
+// each 1..65535), without the tail rule.
 Lh5Stream EncodeLh5Blocks(std::span<const Lh5Code> codes, std::span<const std::size_t> block_counts);
 
 }  // namespace tessaline::archive

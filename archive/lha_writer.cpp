@@ -108,8 +108,8 @@ void WriteArchiveFile(const fs::path& archive, const std::vector<std::span<const
 }  // namespace
 
 std::vector<std::uint8_t> LhaMemberBytes(const LhaPackItem& item, const Lh5Settings& settings) {
-  const std::optional<std::vector<std::uint8_t>> packed = CompressLh5(item.data, settings);
-  const std::span<const std::uint8_t> body = packed ? std::span<const std::uint8_t>(*packed) : item.data;
+  const std::optional<Lh5Stream> packed = CompressLh5(item.data, settings);
+  const std::span<const std::uint8_t> body = packed ? std::span<const std::uint8_t>(packed->bytes) : item.data;
   const std::string_view method = packed ? "-lh5-" : "-lh0-";
 
   std::vector<std::uint8_t> out;
