@@ -1,7 +1,11 @@
 #include "archive/lz_matcher.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace tessaline::archive {
@@ -10,14 +14,16 @@ namespace {
 constexpr int kHashBits = 15;
 constexpr std::uint32_t kHashMask = (1U << kHashBits) - 1;
 
+// Chains of earlier positions that share their first `hashed` bytes (3, or
+// 4 for the cost-driven parse, whose longer chains then hold better candidates).
 class HashChains {
  public:
-  explicit HashChains(std::span<const std::uint8_t> data)
-      : data_(data), head_(std::size_t{1} << kHashBits, -1), prev_(kLh5Window, -1) {}
+  HashChains(std::span<const std::uint8_t> data, std::size_t hashed)
+      : data_(data), hashed_(hashed), head_(std::size_t{1} << kHashBits, -1), prev_(kLh5Window, -1) {}
 
   // Adds the three bytes at `pos` and returns the previous position with the same hash.
   std::int32_t Insert(std::size_t pos) {
-    if (pos + kMinMatch > data_.size()) return -1;
+    if (pos + hashed_ > data_.size()) return -1;
     const std::uint32_t h = Hash(pos);
     const std::int32_t older = head_[h];
     prev_[pos & (kLh5Window - 1)] = older;
@@ -55,10 +61,37 @@ class HashChains {
     return best;
   }
 
+  // Every match that is longer than all nearer ones, in increasing length.
+  void Candidates(std::size_t pos, std::int32_t candidate, int chain, std::size_t nice, std::vector<Match>& out) const {
+    out.clear();
+    const std::size_t max_len = std::min(kMaxMatch, data_.size() - pos);
+    if (max_len < kMinMatch) return;
+    const std::size_t lowest = pos > kLh5Window ? pos - kLh5Window : 0;
+    std::size_t best = kMinMatch - 1;
+    const std::uint8_t* here = data_.data() + pos;
+    while (candidate >= 0 && static_cast<std::size_t>(candidate) >= lowest && chain-- > 0) {
+      const auto cand = static_cast<std::size_t>(candidate);
+      const std::uint8_t* there = data_.data() + cand;
+      if (there[best] == here[best] && there[0] == here[0]) {
+        const std::size_t len = MatchLength(there, here, max_len);
+        if (len > best) {
+          best = len;
+          out.push_back({len, pos - cand});
+          if (len == max_len || len >= nice) break;
+        }
+      }
+      const std::int32_t next = prev_[cand & (kLh5Window - 1)];
+      if (next >= candidate) break;
+      candidate = next;
+    }
+  }
+
  private:
   std::uint32_t Hash(std::size_t pos) const {
     const std::uint8_t* p = data_.data() + pos;
-    return ((std::uint32_t{p[0]} << 10) ^ (std::uint32_t{p[1]} << 5) ^ p[2]) & kHashMask;
+    std::uint32_t h = (std::uint32_t{p[0]} << 10) ^ (std::uint32_t{p[1]} << 5) ^ p[2];
+    if (hashed_ == 4) h = (h * 2654435761U ^ (std::uint32_t{p[3]} * 40503U)) >> (32 - kHashBits);
+    return h & kHashMask;
   }
 
   static std::size_t MatchLength(const std::uint8_t* a, const std::uint8_t* b, std::size_t max_len) {
@@ -76,6 +109,7 @@ class HashChains {
   }
 
   std::span<const std::uint8_t> data_;
+  std::size_t hashed_;
   std::vector<std::int32_t> head_;
   std::vector<std::int32_t> prev_;
 };
@@ -85,13 +119,109 @@ Lh5Code Match(std::size_t length, std::size_t distance) {
   return {static_cast<std::uint16_t>(256 + length - kMinMatch), static_cast<std::uint16_t>(distance)};
 }
 
+// Estimated bit costs (in sixteenths of a bit) of literals, match lengths
+// and distances, from the symbol frequencies of a parse.
+class CostModel {
+ public:
+  explicit CostModel(const std::vector<Lh5Code>& codes) {
+    std::vector<double> c_freq(510, 0);
+    std::vector<double> p_freq(14, 0);
+    for (const Lh5Code& code : codes) {
+      c_freq[code.symbol] += 1;
+      if (code.symbol >= 256) p_freq[DistanceClass(code.distance - 1U)] += 1;
+    }
+    const std::vector<std::uint32_t> c_cost = Costs(c_freq);
+    const std::vector<std::uint32_t> p_cost = Costs(p_freq);
+    std::copy(c_cost.begin(), c_cost.begin() + 256, literal_.begin());
+    for (std::size_t len = kMinMatch; len <= kMaxMatch; ++len) length_[len] = c_cost[256 + len - kMinMatch];
+    for (unsigned cls = 0; cls < 14; ++cls) distance_class_[cls] = p_cost[cls] + (cls >= 2 ? (cls - 1) * 16 : 0);
+  }
+  std::uint32_t Literal(std::uint8_t byte) const { return literal_[byte]; }
+  std::uint32_t Length(std::size_t len) const { return length_[len]; }
+  std::uint32_t Distance(std::size_t distance) const {
+    return distance_class_[DistanceClass(static_cast<unsigned>(distance - 1))];
+  }
+
+  static unsigned DistanceClass(unsigned p) { return p == 0 ? 0 : static_cast<unsigned>(std::bit_width(p)); }
+
+ private:
+  static std::vector<std::uint32_t> Costs(const std::vector<double>& freq) {
+    double total = 0;
+    for (double f : freq) total += f;
+    std::vector<std::uint32_t> cost(freq.size());
+    for (std::size_t s = 0; s < freq.size(); ++s) {
+      const double f = freq[s] > 0 ? freq[s] : 0.3;  // unseen symbols stay possible, but dear
+      cost[s] = static_cast<std::uint32_t>(std::min(16.0 * 18, 16.0 * std::log2((total + 1) / f)));
+    }
+    return cost;
+  }
+
+  std::array<std::uint32_t, 256> literal_{};
+  std::array<std::uint32_t, kMaxMatch + 1> length_{};
+  std::array<std::uint32_t, 14> distance_class_{};
+};
+
+std::vector<Lh5Code> LazyCodes(std::span<const std::uint8_t> data, const MatcherSettings& settings);
+
+// The cheapest path through all literals and candidate matches (forward
+// dynamic programming over positions).
+std::vector<Lh5Code> OptimalCodes(std::span<const std::uint8_t> data, const MatcherSettings& settings,
+                                  const CostModel& model) {
+  const std::size_t n = data.size();
+  constexpr std::uint32_t kUnreached = UINT32_MAX;
+  std::vector<std::uint32_t> price(n + 1, kUnreached);
+  std::vector<Lh5Code> step(n + 1, Lh5Code{0, 0});
+  price[0] = 0;
+  HashChains chains(data, 4);
+  std::vector<HashChains::Match> candidates;
+  std::size_t decided_until = 0;  // positions inside a long match are not weighed
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::int32_t head = chains.Insert(i);
+    if (i < decided_until || price[i] == kUnreached) continue;
+    const std::uint32_t here = price[i];
+    if (const std::uint32_t p = here + model.Literal(data[i]); p < price[i + 1]) {
+      price[i + 1] = p;
+      step[i + 1] = Literal(data[i]);
+    }
+    chains.Candidates(i, head, settings.optimal_chain, settings.optimal_take_length, candidates);
+    std::size_t shorter = kMinMatch - 1;
+    for (const HashChains::Match& m : candidates) {
+      const std::uint32_t base = here + model.Distance(m.distance);
+      for (std::size_t len = shorter + 1; len <= m.length; ++len) {
+        if (const std::uint32_t p = base + model.Length(len); p < price[i + len]) {
+          price[i + len] = p;
+          step[i + len] = Match(len, m.distance);
+        }
+      }
+      shorter = m.length;
+    }
+    if (shorter >= settings.optimal_take_length) decided_until = i + shorter;
+  }
+  std::vector<Lh5Code> codes;
+  for (std::size_t pos = n; pos > 0;) {
+    const Lh5Code code = step[pos];
+    codes.push_back(code);
+    pos -= code.symbol < 256 ? 1 : code.symbol - 256 + kMinMatch;
+  }
+  std::reverse(codes.begin(), codes.end());
+  return codes;
+}
+
 }  // namespace
 
 std::vector<Lh5Code> FindLh5Codes(std::span<const std::uint8_t> data, const MatcherSettings& settings) {
+  std::vector<Lh5Code> codes = LazyCodes(data, settings);
+  for (int round = 0; round < settings.optimal_rounds; ++round) codes = OptimalCodes(data, settings, CostModel(codes));
+  return codes;
+}
+
+namespace {
+
+std::vector<Lh5Code> LazyCodes(std::span<const std::uint8_t> data, const MatcherSettings& settings) {
   static_assert(std::endian::native == std::endian::little, "MatchLength counts bytes from the low end");
   std::vector<Lh5Code> codes;
   codes.reserve(data.size() / 3 + 16);
-  HashChains chains(data);
+  HashChains chains(data, kMinMatch);
   // The match found at the previous position waits for one step: when the
   // current position matches longer, the previous byte goes out as a literal.
   HashChains::Match pending;
@@ -126,5 +256,7 @@ std::vector<Lh5Code> FindLh5Codes(std::span<const std::uint8_t> data, const Matc
   }
   return codes;
 }
+
+}  // namespace
 
 }  // namespace tessaline::archive

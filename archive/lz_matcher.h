@@ -26,8 +26,16 @@ struct MatcherSettings {
   std::size_t lazy_limit = 128;   // no lazy search after a match this long
   // A three-byte match further back than this costs more than three literals.
   std::size_t far_three = 2048;
+  // Cost-driven parse: rounds after the lazy one (0 keeps the lazy parse),
+  // candidates per position, and the match length taken without weighing.
+  int optimal_rounds = 1;
+  int optimal_chain = 32;
+  std::size_t optimal_take_length = 32;
 };
 
+// Lazy matching, then (with optimal_rounds > 0) a parse that chooses among
+// every literal and match the cheapest path under bit costs estimated from
+// the previous round's codes.
 std::vector<Lh5Code> FindLh5Codes(std::span<const std::uint8_t> data, const MatcherSettings& settings = {});
 
 }  // namespace tessaline::archive
