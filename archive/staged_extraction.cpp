@@ -51,11 +51,15 @@ std::string StagedExtraction::Admit(const MemberPath& path, std::uint64_t size) 
   if (!bare.ok()) throw ArchiveError(bare.refusal);
   if (!folded_names_.insert(FoldAscii(bare.name)).second)
     throw ArchiveError("書庫内に同じ名前のファイル \"" + bare.name + "\" が複数あるため、展開できません。");
-  if (size > limits_.max_total_bytes - total_)
+  Charge(size);
+  return bare.name;
+}
+
+void StagedExtraction::Charge(std::uint64_t bytes) {
+  if (bytes > limits_.max_total_bytes - total_)
     throw ArchiveError("展開後のサイズが上限（" + std::to_string(limits_.max_total_bytes) +
                        " バイト）を超えるため、展開を中止しました。");
-  total_ += size;
-  return bare.name;
+  total_ += bytes;
 }
 
 void StagedExtraction::Write(const std::string& bare_name, const std::function<void(const Sink&)>& produce) {

@@ -33,6 +33,9 @@ class StagedExtraction {
   // Accepts a file member of the given size under its bare name, or throws
   // ArchiveError (refused name, duplicate name, size limit).
   std::string Admit(const MemberPath& path, std::uint64_t size);
+  // Counts bytes beyond a member's admitted size (for formats whose sizes
+  // are not known in advance) against the size limit.
+  void Charge(std::uint64_t bytes);
   // Writes an admitted member; `produce` hands its data to the sink in pieces.
   using Sink = std::function<void(std::span<const std::uint8_t>)>;
   void Write(const std::string& bare_name, const std::function<void(const Sink&)>& produce);
