@@ -29,6 +29,7 @@ namespace {
 int ReadFromMemory(void* handle, void* buf, std::size_t len) {
   auto* state = static_cast<LhaArchiveReader::State*>(handle);
   const std::size_t n = std::min(len, state->bytes.size() - state->read_pos);
+  if (n == 0) return 0;  // an empty archive has no buffer to copy from
   std::memcpy(buf, state->bytes.data() + state->read_pos, n);
   state->read_pos += n;
   return static_cast<int>(n);
@@ -139,7 +140,7 @@ std::optional<LhaMember> LhaArchiveReader::Next() {
     s.finished = true;
     // Only the end marker (or the physical end) may follow the last member.
     const std::size_t rest = s.bytes.size() - std::min(expected, s.bytes.size());
-    const bool clean_end = rest == 0 || (rest == 1 && s.bytes[expected] == 0);
+    const bool clean_end = (rest == 0 && expected > 0) || (rest == 1 && s.bytes[expected] == 0);
     if (clean_end) return std::nullopt;
     if (expected == 0) throw ArchiveError("\"" + s.display_name + "\" は LHA 形式の書庫ではありません。");
     throw ArchiveError("書庫 \"" + s.display_name + "\" は壊れているか、途中で切れています。");

@@ -13,17 +13,17 @@ namespace {
 
 constexpr int kHashBits = 15;
 constexpr std::uint32_t kHashMask = (1U << kHashBits) - 1;
+constexpr std::size_t kCostSample = std::size_t{1} << 16;
 
-// Chains of earlier positions that share their first `hashed` bytes (3, or
-// 4 for the cost-driven parse, whose longer chains then hold better candidates).
+// Chains of earlier positions that share their first three bytes.
 class HashChains {
  public:
-  HashChains(std::span<const std::uint8_t> data, std::size_t hashed)
-      : data_(data), hashed_(hashed), head_(std::size_t{1} << kHashBits, -1), prev_(kLh5Window, -1) {}
+  explicit HashChains(std::span<const std::uint8_t> data)
+      : data_(data), head_(std::size_t{1} << kHashBits, -1), prev_(kLh5Window, -1) {}
 
   // Adds the three bytes at `pos` and returns the previous position with the same hash.
   std::int32_t Insert(std::size_t pos) {
-    if (pos + hashed_ > data_.size()) return -1;
+    if (pos + kMinMatch > data_.size()) return -1;
     const std::uint32_t h = Hash(pos);
     const std::int32_t older = head_[h];
     prev_[pos & (kLh5Window - 1)] = older;
@@ -61,37 +61,10 @@ class HashChains {
     return best;
   }
 
-  // Every match that is longer than all nearer ones, in increasing length.
-  void Candidates(std::size_t pos, std::int32_t candidate, int chain, std::size_t nice, std::vector<Match>& out) const {
-    out.clear();
-    const std::size_t max_len = std::min(kMaxMatch, data_.size() - pos);
-    if (max_len < kMinMatch) return;
-    const std::size_t lowest = pos > kLh5Window ? pos - kLh5Window : 0;
-    std::size_t best = kMinMatch - 1;
-    const std::uint8_t* here = data_.data() + pos;
-    while (candidate >= 0 && static_cast<std::size_t>(candidate) >= lowest && chain-- > 0) {
-      const auto cand = static_cast<std::size_t>(candidate);
-      const std::uint8_t* there = data_.data() + cand;
-      if (there[best] == here[best] && there[0] == here[0]) {
-        const std::size_t len = MatchLength(there, here, max_len);
-        if (len > best) {
-          best = len;
-          out.push_back({len, pos - cand});
-          if (len == max_len || len >= nice) break;
-        }
-      }
-      const std::int32_t next = prev_[cand & (kLh5Window - 1)];
-      if (next >= candidate) break;
-      candidate = next;
-    }
-  }
-
  private:
   std::uint32_t Hash(std::size_t pos) const {
     const std::uint8_t* p = data_.data() + pos;
-    std::uint32_t h = (std::uint32_t{p[0]} << 10) ^ (std::uint32_t{p[1]} << 5) ^ p[2];
-    if (hashed_ == 4) h = (h * 2654435761U ^ (std::uint32_t{p[3]} * 40503U)) >> (32 - kHashBits);
-    return h & kHashMask;
+    return ((std::uint32_t{p[0]} << 10) ^ (std::uint32_t{p[1]} << 5) ^ p[2]) & kHashMask;
   }
 
   static std::size_t MatchLength(const std::uint8_t* a, const std::uint8_t* b, std::size_t max_len) {
@@ -109,7 +82,6 @@ class HashChains {
   }
 
   std::span<const std::uint8_t> data_;
-  std::size_t hashed_;
   std::vector<std::int32_t> head_;
   std::vector<std::int32_t> prev_;
 };
@@ -118,6 +90,90 @@ Lh5Code Literal(std::uint8_t byte) { return {byte, 0}; }
 Lh5Code Match(std::size_t length, std::size_t distance) {
   return {static_cast<std::uint16_t>(256 + length - kMinMatch), static_cast<std::uint16_t>(distance)};
 }
+
+// Positions of the window kept in a binary tree ordered by the bytes that
+// follow them, one tree per 3-byte hash. Inserting a position walks down its
+// tree and meets every earlier position that matches it longer than all
+// nearer ones: exactly the candidates the cost-driven parse weighs.
+class BinaryTrees {
+ public:
+  explicit BinaryTrees(std::span<const std::uint8_t> data)
+      : data_(data), head_(std::size_t{1} << kHashBits, kEmpty), son_(2 * kCycle, kEmpty) {}
+
+  // Inserts `pos`; with `out`, collects the candidates (increasing length).
+  // The tree compares at most `nice` bytes (long runs would otherwise cost
+  // a full comparison per position); the longest candidate is then extended.
+  void Insert(std::size_t pos, int cut, std::size_t nice, std::vector<HashChains::Match>* out) {
+    if (out != nullptr) out->clear();
+    const std::size_t limit = std::min({nice, kMaxMatch, data_.size() - pos});
+    if (limit < kMinMatch) return;
+    if (out != nullptr) {
+      InsertAndCollect(pos, limit, cut, out);
+      if (!out->empty() && out->back().length == limit) {
+        const std::size_t full = std::min(kMaxMatch, data_.size() - pos);
+        const std::uint8_t* cur = data_.data() + pos;
+        const std::uint8_t* there = cur - out->back().distance;
+        std::size_t len = limit;
+        while (len < full && there[len] == cur[len]) ++len;
+        out->back().length = len;
+      }
+      return;
+    }
+    InsertAndCollect(pos, limit, cut, nullptr);
+  }
+
+ private:
+  void InsertAndCollect(std::size_t pos, std::size_t limit, int cut, std::vector<HashChains::Match>* out) {
+    const std::uint8_t* cur = data_.data() + pos;
+    const std::uint32_t h = ((std::uint32_t{cur[0]} << 10) ^ (std::uint32_t{cur[1]} << 5) ^ cur[2]) & kHashMask;
+    std::int64_t candidate = head_[h];
+    head_[h] = static_cast<std::int64_t>(pos);
+    const std::size_t slot = pos % kCycle;
+    std::int64_t* smaller = &son_[2 * slot];     // where the next smaller position goes
+    std::int64_t* larger = &son_[2 * slot + 1];  // where the next larger position goes
+    std::size_t len_smaller = 0;
+    std::size_t len_larger = 0;
+    std::size_t best = kMinMatch - 1;
+    for (;;) {
+      const auto delta = static_cast<std::size_t>(static_cast<std::int64_t>(pos) - candidate);
+      if (candidate < 0 || delta >= kCycle || cut-- == 0) {
+        *smaller = *larger = kEmpty;
+        return;
+      }
+      std::int64_t* pair = &son_[2 * (static_cast<std::size_t>(candidate) % kCycle)];
+      const std::uint8_t* there = cur - delta;
+      std::size_t len = std::min(len_smaller, len_larger);
+      while (len < limit && there[len] == cur[len]) ++len;
+      if (len > best) {
+        best = len;
+        if (out != nullptr) out->push_back({len, delta});
+      }
+      if (len == limit) {  // equal as far as we look: take over its children
+        *smaller = pair[0];
+        *larger = pair[1];
+        return;
+      }
+      if (there[len] < cur[len]) {
+        *smaller = candidate;
+        smaller = &pair[1];
+        candidate = *smaller;
+        len_smaller = len;
+      } else {
+        *larger = candidate;
+        larger = &pair[0];
+        candidate = *larger;
+        len_larger = len;
+      }
+    }
+  }
+
+  static constexpr std::int64_t kEmpty = -1;
+  static constexpr std::size_t kCycle = kLh5Window;  // distances up to 8191
+
+  std::span<const std::uint8_t> data_;
+  std::vector<std::int64_t> head_;
+  std::vector<std::int64_t> son_;
+};
 
 // Estimated bit costs (in sixteenths of a bit) of literals, match lengths
 // and distances, from the symbol frequencies of a parse.
@@ -172,27 +228,30 @@ std::vector<Lh5Code> OptimalCodes(std::span<const std::uint8_t> data, const Matc
   std::vector<std::uint32_t> price(n + 1, kUnreached);
   std::vector<Lh5Code> step(n + 1, Lh5Code{0, 0});
   price[0] = 0;
-  HashChains chains(data, 4);
+  BinaryTrees trees(data);
   std::vector<HashChains::Match> candidates;
   std::size_t decided_until = 0;  // positions inside a long match are not weighed
   for (std::size_t i = 0; i < n; ++i) {
-    const std::int32_t head = chains.Insert(i);
-    if (i < decided_until || price[i] == kUnreached) continue;
+    const bool weigh = i >= decided_until && price[i] != kUnreached;
+    trees.Insert(i, settings.optimal_chain, settings.optimal_take_length, weigh ? &candidates : nullptr);
+    if (!weigh) continue;
     const std::uint32_t here = price[i];
     if (const std::uint32_t p = here + model.Literal(data[i]); p < price[i + 1]) {
       price[i + 1] = p;
       step[i + 1] = Literal(data[i]);
     }
-    chains.Candidates(i, head, settings.optimal_chain, settings.optimal_take_length, candidates);
     std::size_t shorter = kMinMatch - 1;
     for (const HashChains::Match& m : candidates) {
       const std::uint32_t base = here + model.Distance(m.distance);
-      for (std::size_t len = shorter + 1; len <= m.length; ++len) {
+      auto offer = [&](std::size_t len) {
         if (const std::uint32_t p = base + model.Length(len); p < price[i + len]) {
           price[i + len] = p;
           step[i + len] = Match(len, m.distance);
         }
-      }
+      };
+      const std::size_t last_each = std::min(m.length, settings.optimal_all_lengths);
+      for (std::size_t len = shorter + 1; len <= last_each; ++len) offer(len);
+      if (m.length > std::max(last_each, shorter)) offer(m.length);
       shorter = m.length;
     }
     if (shorter >= settings.optimal_take_length) decided_until = i + shorter;
@@ -210,8 +269,11 @@ std::vector<Lh5Code> OptimalCodes(std::span<const std::uint8_t> data, const Matc
 }  // namespace
 
 std::vector<Lh5Code> FindLh5Codes(std::span<const std::uint8_t> data, const MatcherSettings& settings) {
-  std::vector<Lh5Code> codes = LazyCodes(data, settings);
-  for (int round = 0; round < settings.optimal_rounds; ++round) codes = OptimalCodes(data, settings, CostModel(codes));
+  if (settings.parse == MatcherSettings::Parse::kLazy) return LazyCodes(data, settings);
+  // The first costs come from a plain lazy parse of the start of the data.
+  const std::vector<Lh5Code> sample = LazyCodes(data.first(std::min(data.size(), kCostSample)), settings);
+  std::vector<Lh5Code> codes = OptimalCodes(data, settings, CostModel(sample));
+  for (int round = 1; round < settings.optimal_rounds; ++round) codes = OptimalCodes(data, settings, CostModel(codes));
   return codes;
 }
 
@@ -221,7 +283,7 @@ std::vector<Lh5Code> LazyCodes(std::span<const std::uint8_t> data, const Matcher
   static_assert(std::endian::native == std::endian::little, "MatchLength counts bytes from the low end");
   std::vector<Lh5Code> codes;
   codes.reserve(data.size() / 3 + 16);
-  HashChains chains(data, kMinMatch);
+  HashChains chains(data);
   // The match found at the previous position waits for one step: when the
   // current position matches longer, the previous byte goes out as a literal.
   HashChains::Match pending;

@@ -26,16 +26,23 @@ struct MatcherSettings {
   std::size_t lazy_limit = 128;   // no lazy search after a match this long
   // A three-byte match further back than this costs more than three literals.
   std::size_t far_three = 2048;
-  // Cost-driven parse: rounds after the lazy one (0 keeps the lazy parse),
-  // candidates per position, and the match length taken without weighing.
+  // kLazy: the longest match wins, one position ahead considered (fast).
+  // kOptimal: the cheapest path through every candidate under estimated bit
+  // costs (about 6% smaller on text, several times slower).
+  enum class Parse { kLazy, kOptimal };
+  Parse parse = Parse::kOptimal;
+  // The cost-driven parse: rounds, tree candidates per position, and the
+  // match length taken without weighing.
   int optimal_rounds = 1;
-  int optimal_chain = 32;
+  int optimal_chain = 16;
   std::size_t optimal_take_length = 32;
+  // Every length of a candidate up to this is weighed; beyond it only the
+  // candidate's full length.
+  std::size_t optimal_all_lengths = 16;
 };
 
-// Lazy matching, then (with optimal_rounds > 0) a parse that chooses among
-// every literal and match the cheapest path under bit costs estimated from
-// the previous round's codes.
+// Literal and match codes for `data` by the parse the settings choose; the
+// cost-driven parses estimate bit costs from a lazy parse of the first 64 KiB.
 std::vector<Lh5Code> FindLh5Codes(std::span<const std::uint8_t> data, const MatcherSettings& settings = {});
 
 }  // namespace tessaline::archive

@@ -127,8 +127,9 @@ TEST(Lh5Encoder, NoBlockStartsInTheLastEightBytes) {
 }
 
 TEST(Lh5Encoder, BlockPlanReportsWhereBlocksStart) {
-  const Bytes data = PseudoText(20000, 6);
+  const Bytes data(20000, 0);  // a literal, then matches whose blocks need only single-symbol tables
   const auto codes = archive::FindLh5Codes(data);
+  ASSERT_GE(codes.size(), 3U);
   const std::size_t plan[] = {codes.size() - 1, 1};
   const archive::Lh5Stream stream = archive::EncodeLh5Blocks(codes, plan);
   ASSERT_EQ(stream.block_start_bits.size(), 2U);
