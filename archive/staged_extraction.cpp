@@ -30,6 +30,10 @@ fs::path MakeStagingFolder(const fs::path& target) {
 
 StagedExtraction::StagedExtraction(const fs::path& target, ExtractLimits limits) : target_(target), limits_(limits) {
   std::error_code ec;
+  for (fs::path p = fs::absolute(target_, ec); !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
+    created_ = p;
+    if (p == p.parent_path()) break;
+  }
   fs::create_directories(target_, ec);
   if (!fs::is_directory(target_)) throw ArchiveError("展開先フォルダー \"" + target.string() + "\" を作成できません。");
   staging_ = MakeStagingFolder(target_);
@@ -38,6 +42,8 @@ StagedExtraction::StagedExtraction(const fs::path& target, ExtractLimits limits)
 StagedExtraction::~StagedExtraction() {
   std::error_code ec;
   fs::remove_all(staging_, ec);
+  // A failed extraction also takes back the folders it made for the target.
+  if (!committed_ && !created_.empty()) fs::remove_all(created_, ec);
 }
 
 void StagedExtraction::CountMember() {
@@ -78,6 +84,7 @@ std::vector<std::string> StagedExtraction::Commit() {
     fs::rename(staging_ / name, target_ / name, ec);
     if (ec) throw ArchiveError("ファイル \"" + name + "\" を展開先フォルダーに置けません。");
   }
+  committed_ = true;
   return names_;
 }
 

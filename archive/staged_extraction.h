@@ -45,6 +45,8 @@ class StagedExtraction {
  private:
   std::filesystem::path target_;
   std::filesystem::path staging_;
+  std::filesystem::path created_;  // the first folder of the target we had to make
+  bool committed_ = false;
   ExtractLimits limits_;
   std::size_t members_ = 0;
   std::uint64_t total_ = 0;

@@ -126,6 +126,13 @@ TEST(LhaExtraction, TakesOnlyMembersMatchingThePatterns) {
   EXPECT_EQ(FilesBelow(scratch / "out"), (std::vector<std::string>{"NT_TBL_MAIN.Cds", "pl_tbl.cds"}));
 }
 
+TEST(LhaExtraction, AFailureTakesBackTheTargetFoldersItMade) {
+  ScratchFolder scratch;
+  WriteBytes(scratch / "bad.lzh", ToBytes("no archive"));
+  EXPECT_THROW(ExtractLhaArchive(scratch / "bad.lzh", scratch / "new/Temp"), ArchiveError);
+  EXPECT_FALSE(fs::exists(scratch / "new"));
+}
+
 TEST(LhaExtraction, AnEmptyArchiveIsValid) {
   ScratchFolder scratch;
   WriteBytes(scratch / "empty.lzh", Bytes{0});
