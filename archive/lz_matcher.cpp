@@ -14,6 +14,7 @@ namespace {
 constexpr int kHashBits = 15;
 constexpr std::uint32_t kHashMask = (1U << kHashBits) - 1;
 constexpr std::size_t kCostSample = std::size_t{1} << 16;
+constexpr std::uint64_t kHardlyShrinks = 95;  // percent of the input size
 
 // Chains of earlier positions that share their first three bytes.
 class HashChains {
@@ -126,21 +127,21 @@ class BinaryTrees {
   void InsertAndCollect(std::size_t pos, std::size_t limit, int cut, std::vector<HashChains::Match>* out) {
     const std::uint8_t* cur = data_.data() + pos;
     const std::uint32_t h = ((std::uint32_t{cur[0]} << 10) ^ (std::uint32_t{cur[1]} << 5) ^ cur[2]) & kHashMask;
-    std::int64_t candidate = head_[h];
-    head_[h] = static_cast<std::int64_t>(pos);
+    std::int32_t candidate = head_[h];
+    head_[h] = static_cast<std::int32_t>(pos);
     const std::size_t slot = pos % kCycle;
-    std::int64_t* smaller = &son_[2 * slot];     // where the next smaller position goes
-    std::int64_t* larger = &son_[2 * slot + 1];  // where the next larger position goes
+    std::int32_t* smaller = &son_[2 * slot];     // where the next smaller position goes
+    std::int32_t* larger = &son_[2 * slot + 1];  // where the next larger position goes
     std::size_t len_smaller = 0;
     std::size_t len_larger = 0;
     std::size_t best = kMinMatch - 1;
     for (;;) {
-      const auto delta = static_cast<std::size_t>(static_cast<std::int64_t>(pos) - candidate);
+      const auto delta = pos - static_cast<std::size_t>(candidate);
       if (candidate < 0 || delta >= kCycle || cut-- == 0) {
         *smaller = *larger = kEmpty;
         return;
       }
-      std::int64_t* pair = &son_[2 * (static_cast<std::size_t>(candidate) % kCycle)];
+      std::int32_t* pair = &son_[2 * (static_cast<std::size_t>(candidate) % kCycle)];
       const std::uint8_t* there = cur - delta;
       std::size_t len = std::min(len_smaller, len_larger);
       while (len < limit && there[len] == cur[len]) ++len;
@@ -167,12 +168,12 @@ class BinaryTrees {
     }
   }
 
-  static constexpr std::int64_t kEmpty = -1;
+  static constexpr std::int32_t kEmpty = -1;
   static constexpr std::size_t kCycle = kLh5Window;  // distances up to 8191
 
   std::span<const std::uint8_t> data_;
-  std::vector<std::int64_t> head_;
-  std::vector<std::int64_t> son_;
+  std::vector<std::int32_t> head_;
+  std::vector<std::int32_t> son_;
 };
 
 // Estimated bit costs (in sixteenths of a bit) of literals, match lengths
@@ -196,6 +197,15 @@ class CostModel {
   std::uint32_t Length(std::size_t len) const { return length_[len]; }
   std::uint32_t Distance(std::size_t distance) const {
     return distance_class_[DistanceClass(static_cast<unsigned>(distance - 1))];
+  }
+
+  // Estimated size of the codes, in sixteenths of a bit.
+  std::uint64_t Estimate(const std::vector<Lh5Code>& codes) const {
+    std::uint64_t total = 0;
+    for (const Lh5Code& code : codes)
+      total += code.symbol < 256 ? Literal(static_cast<std::uint8_t>(code.symbol))
+                                 : Length(code.symbol - 256U + kMinMatch) + Distance(code.distance);
+    return total;
   }
 
   static unsigned DistanceClass(unsigned p) { return p == 0 ? 0 : static_cast<unsigned>(std::bit_width(p)); }
@@ -271,8 +281,14 @@ std::vector<Lh5Code> OptimalCodes(std::span<const std::uint8_t> data, const Matc
 std::vector<Lh5Code> FindLh5Codes(std::span<const std::uint8_t> data, const MatcherSettings& settings) {
   if (settings.parse == MatcherSettings::Parse::kLazy) return LazyCodes(data, settings);
   // The first costs come from a plain lazy parse of the start of the data.
-  const std::vector<Lh5Code> sample = LazyCodes(data.first(std::min(data.size(), kCostSample)), settings);
-  std::vector<Lh5Code> codes = OptimalCodes(data, settings, CostModel(sample));
+  const std::span<const std::uint8_t> start = data.first(std::min(data.size(), kCostSample));
+  std::vector<Lh5Code> sample = LazyCodes(start, settings);
+  const CostModel model(sample);
+  // Data that hardly shrinks (pictures, archives) gains nothing from weighing.
+  if (model.Estimate(sample) * 100 >= start.size() * 16 * 8 * kHardlyShrinks) {
+    return start.size() == data.size() ? sample : LazyCodes(data, settings);
+  }
+  std::vector<Lh5Code> codes = OptimalCodes(data, settings, model);
   for (int round = 1; round < settings.optimal_rounds; ++round) codes = OptimalCodes(data, settings, CostModel(codes));
   return codes;
 }
