@@ -243,7 +243,8 @@ std::vector<Lh5Code> OptimalCodes(std::span<const std::uint8_t> data, const Matc
   std::size_t decided_until = 0;  // positions inside a long match are not weighed
   for (std::size_t i = 0; i < n; ++i) {
     const bool weigh = i >= decided_until && price[i] != kUnreached;
-    trees.Insert(i, settings.optimal_chain, settings.optimal_take_length, weigh ? &candidates : nullptr);
+    if (!weigh) continue;  // inside a long match: neither weighed nor kept as a candidate
+    trees.Insert(i, settings.optimal_chain, settings.optimal_take_length, &candidates);
     if (!weigh) continue;
     const std::uint32_t here = price[i];
     if (const std::uint32_t p = here + model.Literal(data[i]); p < price[i + 1]) {
