@@ -28,7 +28,7 @@ struct MatcherSettings {
   std::size_t far_three = 2048;
   // kLazy: the longest match wins, one position ahead considered (fast).
   // kOptimal: the cheapest path through every candidate under estimated bit
-  // costs (about 6% smaller on text, several times slower).
+  // costs (about 5% smaller on text, several times slower).
   enum class Parse { kLazy, kOptimal };
   Parse parse = Parse::kOptimal;
   // The cost-driven parse: rounds, tree candidates per position, and the

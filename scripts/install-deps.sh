@@ -15,6 +15,7 @@ packages=(
   # Japanese font, and a virtual display for screenshots
   fonts-ipafont-gothic xvfb xauth
 )
+packages+=(zlib1g-dev)  # zlib: the gzip -9 reference of the -lh5- packing benchmark
 
 missing=()
 for p in "${packages[@]}"; do

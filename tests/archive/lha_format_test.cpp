@@ -94,12 +94,29 @@ TEST(Lh5Encoder, RoundTripsDataOfEveryShape) {
   for (const auto& [name, data] : cases) EXPECT_EQ(RoundTrip(data), data) << name;
 }
 
-TEST(Lh5Encoder, RoundTripsWithSmallBlocksAndShallowSearch) {
-  archive::Lh5Settings settings;
-  settings.block_codes = 300;
-  settings.matcher.max_chain = 4;
+TEST(Lh5Encoder, RoundTripsWithEveryParseAndSmallBlocks) {
   const Bytes text = PseudoText(100000, 9);
-  EXPECT_EQ(RoundTrip(text, settings), text);
+  for (auto parse : {archive::MatcherSettings::Parse::kLazy, archive::MatcherSettings::Parse::kOptimal}) {
+    archive::Lh5Settings settings;
+    settings.matcher.parse = parse;
+    settings.block_codes = 300;
+    settings.matcher.max_chain = 4;
+    settings.matcher.optimal_chain = 2;
+    EXPECT_EQ(RoundTrip(text, settings), text);
+    settings.matcher.optimal_rounds = 2;
+    settings.block_codes = 16384;
+    EXPECT_EQ(RoundTrip(text, settings), text);
+  }
+}
+
+TEST(Lh5Encoder, TheCostDrivenParseIsSmallerOnText) {
+  const Bytes text = PseudoText(200000, 10);
+  archive::Lh5Settings lazy;
+  lazy.matcher.parse = archive::MatcherSettings::Parse::kLazy;
+  const auto lazy_stream = archive::CompressLh5(text, lazy);
+  const auto optimal_stream = archive::CompressLh5(text);
+  ASSERT_TRUE(lazy_stream && optimal_stream);
+  EXPECT_LT(optimal_stream->bytes.size(), lazy_stream->bytes.size());
 }
 
 TEST(Lh5Encoder, StoresWhatDoesNotShrinkOrIsTooShort) {
