@@ -101,30 +101,26 @@ class BinaryTrees {
   explicit BinaryTrees(std::span<const std::uint8_t> data)
       : data_(data), head_(std::size_t{1} << kHashBits, kEmpty), son_(2 * kCycle, kEmpty) {}
 
-  // Inserts `pos`; with `out`, collects the candidates (increasing length).
-  // The tree compares at most `nice` bytes (long runs would otherwise cost
-  // a full comparison per position); the longest candidate is then extended.
-  void Insert(std::size_t pos, int cut, std::size_t nice, std::vector<HashChains::Match>* out) {
-    if (out != nullptr) out->clear();
+  // Inserts `pos` and collects its candidates (increasing length). The tree
+  // compares at most `nice` bytes (long runs would otherwise cost a full
+  // comparison per position); the longest candidate is then extended.
+  void Insert(std::size_t pos, int cut, std::size_t nice, std::vector<HashChains::Match>& out) {
+    out.clear();
     const std::size_t limit = std::min({nice, kMaxMatch, data_.size() - pos});
     if (limit < kMinMatch) return;
-    if (out != nullptr) {
-      InsertAndCollect(pos, limit, cut, out);
-      if (!out->empty() && out->back().length == limit) {
-        const std::size_t full = std::min(kMaxMatch, data_.size() - pos);
-        const std::uint8_t* cur = data_.data() + pos;
-        const std::uint8_t* there = cur - out->back().distance;
-        std::size_t len = limit;
-        while (len < full && there[len] == cur[len]) ++len;
-        out->back().length = len;
-      }
-      return;
+    InsertAndCollect(pos, limit, cut, out);
+    if (!out.empty() && out.back().length == limit) {
+      const std::size_t full = std::min(kMaxMatch, data_.size() - pos);
+      const std::uint8_t* cur = data_.data() + pos;
+      const std::uint8_t* there = cur - out.back().distance;
+      std::size_t len = limit;
+      while (len < full && there[len] == cur[len]) ++len;
+      out.back().length = len;
     }
-    InsertAndCollect(pos, limit, cut, nullptr);
   }
 
  private:
-  void InsertAndCollect(std::size_t pos, std::size_t limit, int cut, std::vector<HashChains::Match>* out) {
+  void InsertAndCollect(std::size_t pos, std::size_t limit, int cut, std::vector<HashChains::Match>& out) {
     const std::uint8_t* cur = data_.data() + pos;
     const std::uint32_t h = ((std::uint32_t{cur[0]} << 10) ^ (std::uint32_t{cur[1]} << 5) ^ cur[2]) & kHashMask;
     std::int32_t candidate = head_[h];
@@ -147,7 +143,7 @@ class BinaryTrees {
       while (len < limit && there[len] == cur[len]) ++len;
       if (len > best) {
         best = len;
-        if (out != nullptr) out->push_back({len, delta});
+        out.push_back({len, delta});
       }
       if (len == limit) {  // equal as far as we look: take over its children
         *smaller = pair[0];
@@ -242,10 +238,9 @@ std::vector<Lh5Code> OptimalCodes(std::span<const std::uint8_t> data, const Matc
   std::vector<HashChains::Match> candidates;
   std::size_t decided_until = 0;  // positions inside a long match are not weighed
   for (std::size_t i = 0; i < n; ++i) {
-    const bool weigh = i >= decided_until && price[i] != kUnreached;
-    if (!weigh) continue;  // inside a long match: neither weighed nor kept as a candidate
-    trees.Insert(i, settings.optimal_chain, settings.optimal_take_length, &candidates);
-    if (!weigh) continue;
+    // Inside a long match a position is neither weighed nor kept as a candidate.
+    if (i < decided_until || price[i] == kUnreached) continue;
+    trees.Insert(i, settings.optimal_chain, settings.optimal_take_length, candidates);
     const std::uint32_t here = price[i];
     if (const std::uint32_t p = here + model.Literal(data[i]); p < price[i + 1]) {
       price[i + 1] = p;
