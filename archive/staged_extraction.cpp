@@ -1,0 +1,91 @@
+#include "archive/staged_extraction.h"
+
+#include <fstream>
+#include <random>
+
+#include "archive/archive_error.h"
+
+namespace tessaline::archive {
+namespace fs = std::filesystem;
+namespace {
+
+std::string FoldAscii(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+fs::path MakeStagingFolder(const fs::path& target) {
+  std::random_device seed;
+  std::mt19937_64 random(seed());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path candidate = target / (".extracting-" + std::to_string(random() % 1000000000ULL));
+    std::error_code ec;
+    if (fs::create_directory(candidate, ec)) return candidate;
+  }
+  throw ArchiveError("展開先フォルダー \"" + target.string() + "\" に作業フォルダーを作成できません。");
+}
+
+}  // namespace
+
+StagedExtraction::StagedExtraction(const fs::path& target, ExtractLimits limits) : target_(target), limits_(limits) {
+  std::error_code ec;
+  for (fs::path p = fs::absolute(target_, ec); !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
+    created_ = p;
+    if (p == p.parent_path()) break;
+  }
+  fs::create_directories(target_, ec);
+  if (!fs::is_directory(target_)) throw ArchiveError("展開先フォルダー \"" + target.string() + "\" を作成できません。");
+  staging_ = MakeStagingFolder(target_);
+}
+
+StagedExtraction::~StagedExtraction() {
+  std::error_code ec;
+  fs::remove_all(staging_, ec);
+  // A failed extraction also takes back the folders it made for the target.
+  if (!committed_ && !created_.empty()) fs::remove_all(created_, ec);
+}
+
+void StagedExtraction::CountMember() {
+  if (++members_ > limits_.max_members)
+    throw ArchiveError("書庫内のファイル数が上限（" + std::to_string(limits_.max_members) +
+                       "）を超えているため、展開を中止しました。");
+}
+
+std::string StagedExtraction::Admit(const MemberPath& path, std::uint64_t size) {
+  const BareName bare = BareFileName(path);
+  if (!bare.ok()) throw ArchiveError(bare.refusal);
+  if (!folded_names_.insert(FoldAscii(bare.name)).second)
+    throw ArchiveError("書庫内に同じ名前のファイル \"" + bare.name + "\" が複数あるため、展開できません。");
+  Charge(size);
+  return bare.name;
+}
+
+void StagedExtraction::Charge(std::uint64_t bytes) {
+  if (bytes > limits_.max_total_bytes - total_)
+    throw ArchiveError("展開後のサイズが上限（" + std::to_string(limits_.max_total_bytes) +
+                       " バイト）を超えるため、展開を中止しました。");
+  total_ += bytes;
+}
+
+void StagedExtraction::Write(const std::string& bare_name, const std::function<void(const Sink&)>& produce) {
+  std::ofstream out(staging_ / bare_name, std::ios::binary | std::ios::trunc);
+  produce([&](std::span<const std::uint8_t> data) {
+    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+  });
+  out.close();
+  if (!out) throw ArchiveError("ファイル \"" + bare_name + "\" を書き込めません。");
+  names_.push_back(bare_name);
+}
+
+std::vector<std::string> StagedExtraction::Commit() {
+  for (const std::string& name : names_) {
+    std::error_code ec;
+    fs::rename(staging_ / name, target_ / name, ec);
+    if (ec) throw ArchiveError("ファイル \"" + name + "\" を展開先フォルダーに置けません。");
+  }
+  committed_ = true;
+  return names_;
+}
+
+}  // namespace tessaline::archive
