@@ -17,6 +17,7 @@
 #include "mainwindow/help_form.h"
 #include "mainwindow/list_page.h"
 #include "mainwindow/scroll_page.h"
+#include "pages/entry_pages.h"
 #include "store/store_files.h"
 
 namespace tessaline {
@@ -83,6 +84,8 @@ TFrmMain::TFrmMain(ProgramFolder folder, MessageService& messages, QWidget* pare
   previewPage_->setObjectName(QStringLiteral("TabSheet5"));
   pageControl_->addTab(previewPage_, QStringLiteral("　　 印刷プレビュー 　　"));
   connect(listPage_, &ListPage::CloseRequested, this, &QWidget::close);
+  new pages::EntryPages({EntryPage(0)->Panel(), EntryPage(1)->Panel(), EntryPage(2)->Panel(), EntryPage(3)->Panel()},
+                        messages_, this);
 
   CreateTopBar();
   LoadHelp();

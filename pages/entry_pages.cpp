@@ -1,0 +1,216 @@
+#include "pages/entry_pages.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QWidget>
+
+#include "pages/field_bindings.h"
+#include "pages/field_rules.h"
+#include "pages/field_steps.h"
+#include "pages/key_filters.h"
+#include "pages/page_layouts.h"
+#include "store/data_module.h"
+#include "widgets/db_check_box.h"
+#include "widgets/db_edit.h"
+#include "widgets/db_lookup_combo_box.h"
+#include "widgets/db_memo.h"
+#include "widgets/db_radio_group.h"
+#include "widgets/key_hooks.h"
+
+namespace tessaline::pages {
+
+namespace {
+
+constexpr int kDateBytes = 10;
+constexpr int kCountBytes = 4;
+
+// Code tables of the lookup lists: list cursor, key field, shown field.
+struct LookupSource {
+  const char* control;
+  const char* table;
+  const char* display;
+};
+constexpr LookupSource kLookupSources[] = {
+    {"GRP_TITLE1", "NT_STBL_INFO_GRP1", "GRP_TITLE1"},
+    {"EVALUATE_ORGAN_CODE", "NT_STBL_INFO_EV_ORGAN", "EVALUATE_ORGAN"},
+};
+
+CharFilter KeyFilterOf(KeyRule rule) {
+  switch (rule) {
+    case KeyRule::kChkValue:
+      return ChkValue;
+    case KeyRule::kCheckKeyPress:
+      return CheckKeyPress;
+    case KeyRule::kYear:
+      return TECH_DVLP_YEARKeyPress;
+    case KeyRule::kChkLevel:
+      return ChkLevel;
+    default:
+      return {};
+  }
+}
+
+void BindControl(const BoundControl& bound, store::TDM1& dm) {
+  store::Cursor& cursor = dm.cursor(bound.table);
+  QWidget* control = bound.control;
+  const std::string name = control->objectName().toStdString();
+  if (auto* edit = qobject_cast<DBEdit*>(control)) {
+    edit->bind(cursor, name);
+  } else if (auto* memo = qobject_cast<DBMemo*>(control)) {
+    memo->bind(cursor, name);
+  } else if (auto* box = qobject_cast<DBCheckBox*>(control)) {
+    box->bind(cursor, name);
+  } else if (auto* group = qobject_cast<DBRadioGroup*>(control)) {
+    group->bind(cursor, name);
+  } else if (auto* list = qobject_cast<DBLookupComboBox*>(control)) {
+    for (const LookupSource& source : kLookupSources) {
+      if (name == source.control) list->setListSource(dm.cursor(source.table), "CD", source.display);
+    }
+    list->bind(cursor, list->property("boundField").toString().toStdString());
+  }
+}
+
+}  // namespace
+
+EntryPages::EntryPages(std::array<QWidget*, 4> panels, MessageService& messages, QObject* parent)
+    : QObject(parent), panels_(panels), messages_(messages) {
+  setObjectName(QStringLiteral("EntryPages"));
+  LayOutEntryPages(panels_, messages_, bound_);
+}
+
+EntryPages::~EntryPages() = default;
+
+QWidget* EntryPages::Control(const QString& name) const {
+  for (QWidget* panel : panels_) {
+    if (auto* found = panel->findChild<QWidget*>(name)) return found;
+  }
+  return nullptr;
+}
+
+void EntryPages::Bind(store::TDM1& dm, FormState& form) {
+  for (const BoundControl& bound : bound_) BindControl(bound, dm);
+  // Limits kept by the control rather than by the field.
+  for (const char* name : {"REG_DATE", "DB_REG_DATE"})
+    ControlAs<DBEdit>(QString::fromLatin1(name))->setMaxBytes(kDateBytes);
+  for (const char* name : {"RESULTS_MOC", "RESULTS_PUBLIC", "RESULTS_PRIVATE", "RESULTS_TECH_USE", "RESULTS_SPE_TECH",
+                           "RESULTS_TEST", "RESULTS_RECYCLE"}) {
+    ControlAs<DBEdit>(QString::fromLatin1(name))->setMaxBytes(kCountBytes);
+  }
+  rules_ = std::make_unique<FieldRules>(form, messages_);
+  steps_ = std::make_unique<FieldSteps>(*this, dm, form, messages_);
+  for (const FieldBinding& binding : FieldBindings()) {
+    if (QWidget* control = Control(QString::fromLatin1(binding.name.data(), static_cast<int>(binding.name.size())))) {
+      AttachRules(*control, dm);
+    }
+  }
+}
+
+void EntryPages::AttachRules(QWidget& control, store::TDM1& dm) {
+  const FieldBinding& binding = *BindingOf(control.objectName().toStdString());
+  FieldRules& rules = *rules_;
+  QWidget* target = &control;
+
+  if (binding.latinOnly) {
+    control.setAttribute(Qt::WA_InputMethodEnabled, false);
+    control.setInputMethodHints(Qt::ImhLatinOnly);
+  }
+  if (binding.enterMovesOn) {
+    SetKeyDownHandler(control, [target](const QKeyEvent& key) { return FieldRules::EditKeyDown(*target, key); });
+  }
+  if (CharFilter filter = KeyFilterOf(binding.key)) SetCharFilter(control, std::move(filter));
+
+  if (auto* edit = qobject_cast<Edit*>(&control)) {
+    auto* bound = qobject_cast<DBEdit*>(edit);
+    const auto changeRule = [&rules, edit, bound, &dm, change = binding.change] {
+      if (bound != nullptr && bound->loading()) return;  // showing the field is no change
+      switch (change) {
+        case ChangeRule::kPostChange:
+          rules.BtnPostChange(*edit);
+          break;
+        case ChangeRule::kPostChangeSP:
+          rules.BtnPostChangeSP(*edit);
+          break;
+        case ChangeRule::kPostCode:
+          rules.PostCodeEditChange(*edit, dm.cursor("NT_TBL_DETAIL"));
+          break;
+        default:
+          break;
+      }
+    };
+    if (binding.change != ChangeRule::kNone) QObject::connect(edit, &QLineEdit::textChanged, edit, changeRule);
+    QObject::connect(edit, &Edit::exiting, edit, [&rules, edit, exit = binding.exit] {
+      switch (exit) {
+        case ExitRule::kEditExit:
+          rules.EditExit(*edit);
+          break;
+        case ExitRule::kEditExitSP:
+          rules.EditExitSP(*edit);
+          break;
+        case ExitRule::kRoundValueDown:
+          rules.RoundValueDown(*edit);
+          break;
+        case ExitRule::kPostCode:
+          rules.UsuallyEditExit(*edit);
+          break;
+        default:
+          break;
+      }
+    });
+    if (binding.exit == ExitRule::kPostCode) {
+      QObject::connect(edit, &Edit::entered, edit, [&rules] { rules.UsuallyEditEnter(); });
+    }
+    if (edit->objectName() == QLatin1String("TECH_TITLE")) {
+      // The name is repeated at the top of the other pages.
+      QObject::connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) {
+        for (const char* echo : {"TECH_TITLE2", "TECH_TITLE3", "TECH_TITLE4"}) {
+          if (auto* label = ControlAs<QLabel>(QString::fromLatin1(echo))) label->setText(text);
+        }
+      });
+    }
+    return;
+  }
+  if (auto* memo = qobject_cast<DBMemo*>(&control)) {
+    QObject::connect(memo, &DBMemo::changed, memo, [&rules, memo, change = binding.change] {
+      if (memo->loading()) return;
+      if (change == ChangeRule::kSummary) {
+        rules.SUMMARYChange(*memo);
+      } else if (change == ChangeRule::kMemo) {
+        FieldRules::MemoSpaceCheck(*memo);
+      }
+    });
+    QObject::connect(memo, &DBMemo::exiting, memo, [&rules, memo, exit = binding.exit] {
+      if (exit == ExitRule::kDescExit) rules.DESCExit(*memo);
+      if (exit == ExitRule::kSummaryExit) rules.DESCExit(*memo, true);
+      if (exit == ExitRule::kDescExitPatent) rules.DESCExit_Patent(*memo);
+    });
+    return;
+  }
+  if (auto* box = qobject_cast<DBCheckBox*>(&control)) {
+    if (binding.change == ChangeRule::kOtherGoal) {
+      QWidget* other = Control(QStringLiteral("TERGET_OTHER"));
+      QObject::connect(box, &QCheckBox::clicked, box,
+                       [&rules, box, other] { rules.TERGET_OTHER_YNClick(*box, *other); });
+    } else {
+      QObject::connect(box, &QCheckBox::clicked, box, [&rules, box] { rules.BtnPostChange(*box); });
+      SetCharFilter(*box, [&rules, box](QChar key) {
+        rules.ChangeCheckBoxKeyPress(*box, key);
+        return true;
+      });
+    }
+    return;
+  }
+  if (auto* group = qobject_cast<DBRadioGroup*>(&control)) {
+    QObject::connect(group, &DBRadioGroup::clicked, group, [&rules, group, change = binding.change] {
+      if (change == ChangeRule::kPostChangeSP) rules.BtnPostChangeSP(*group);
+      if (change == ChangeRule::kPostChange) rules.BtnPostChange(*group);
+    });
+    return;
+  }
+  if (auto* list = qobject_cast<DBLookupComboBox*>(&control)) {
+    if (binding.change == ChangeRule::kPostChangeSP) {
+      QObject::connect(list, &DBLookupComboBox::picked, list, [&rules, list] { rules.BtnPostChangeSP(*list); });
+    }
+  }
+}
+
+}  // namespace tessaline::pages

@@ -1,0 +1,63 @@
+#pragma once
+// The controls of the four entry pages (name and classification, summary,
+// comparison, records), laid out on the panels of the main form. Built with
+// the form, before any table is open; bound to the data module's cursors
+// and given their editing rules by Bind(). The main form keeps it as a
+// child named "EntryPages".
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include <QObject>
+
+#include "common/message_service.h"
+#include "pages/dossier_steps.h"
+#include "pages/form_state.h"
+#include "pages/panel_builder.h"
+
+class QWidget;
+
+namespace tessaline {
+
+namespace store {
+class TDM1;
+}
+
+namespace pages {
+
+class FieldRules;
+
+class EntryPages : public QObject {
+  Q_OBJECT
+ public:
+  EntryPages(std::array<QWidget*, 4> panels, MessageService& messages, QObject* parent);
+  ~EntryPages() override;
+
+  // Binds every data control to its cursor and attaches the field rules.
+  void Bind(store::TDM1& dm, FormState& form);
+  // The dossier steps of these fields (post codes, record counts, the
+  // "その他" goal, the format checks); valid after Bind().
+  DossierSteps& Steps() { return *steps_; }
+  FieldRules& Rules() { return *rules_; }
+
+  QWidget* Panel(int index) const { return panels_.at(static_cast<std::size_t>(index)); }
+  // The control of that name on any page; null when there is none.
+  QWidget* Control(const QString& name) const;
+  template <class T>
+  T* ControlAs(const QString& name) const {
+    return qobject_cast<T*>(Control(name));
+  }
+
+ private:
+  void AttachRules(QWidget& control, store::TDM1& dm);
+
+  std::array<QWidget*, 4> panels_;
+  MessageService& messages_;
+  std::vector<BoundControl> bound_;
+  std::unique_ptr<FieldRules> rules_;
+  std::unique_ptr<DossierSteps> steps_;
+};
+
+}  // namespace pages
+}  // namespace tessaline

@@ -1,0 +1,259 @@
+#include "pages/field_rules.h"
+
+#include <cmath>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPalette>
+#include <QTimer>
+
+#include "common/blank_rule.h"
+#include "common/byte_limit.h"
+#include "common/number_text.h"
+#include "common/rounding.h"
+#include "common/string_helpers.h"
+#include "common/text_width.h"
+#include "store/cursor.h"
+#include "widgets/db_edit.h"
+#include "widgets/db_memo.h"
+#include "widgets/edit.h"
+#include "widgets/sjis_qt.h"
+
+namespace tessaline::pages {
+
+namespace {
+
+constexpr const char* kTitle = "Tessaline";
+constexpr int kPatentMemoLimit = 255;
+constexpr int kSingleLineMemoLimit = 255;
+
+// A plain edit, bound or not: not a number edit.
+bool IsPlainEdit(QWidget& control) {
+  return qobject_cast<Edit*>(&control) != nullptr && qobject_cast<TRightEdit*>(&control) == nullptr &&
+         qobject_cast<TRightDBEdit*>(&control) == nullptr;
+}
+
+// The memo's text with its line breaks as stored (CR LF), in CP932.
+std::optional<std::string> StoredForm(const QString& text) {
+  QString crlf = text;
+  crlf.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+  return ToSjis(crlf);
+}
+
+QString ShownForm(std::string_view cp932) {
+  QString text = FromSjis(cp932);
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return text;
+}
+
+// One application of the blank rule to a control's text; the new text and
+// caret (in characters) when a blank went.
+std::optional<std::pair<QString, int>> WithoutOneDoubleBlank(const QString& text) {
+  if (text.isEmpty()) return std::nullopt;
+  const std::optional<std::string> bytes = ToSjis(text);
+  if (!bytes) return std::nullopt;
+  const std::optional<BlankRuleEdit> edit = RemoveOneDoubleBlank(*bytes);
+  if (!edit) return std::nullopt;
+  const int caret = static_cast<int>(FromSjis(std::string_view(edit->text).substr(0, edit->caret)).size());
+  return std::make_pair(FromSjis(edit->text), caret);
+}
+
+Message ConversionMessage(const QString& text) {
+  return Message{kTitle, QStringLiteral("'%1' は浮動小数点数ではありません").arg(text).toStdString(),
+                 MessageIcon::Error, kOk, kNoButton};
+}
+
+bool TableEditing(const store::Cursor* cursor) {
+  return cursor != nullptr && cursor->state() != store::CursorState::kBrowse;
+}
+
+}  // namespace
+
+QString NormalizedText(const QString& text) {
+  const std::optional<std::string> bytes = ToSjis(text);
+  if (!bytes) return text;  // the guards never let such a text in
+  return FromSjis(NormalizeWidth(*bytes));
+}
+
+FieldRules::FieldRules(FormState& form, MessageService& messages) : form_(form), messages_(messages) {}
+
+void FieldRules::MarkChanged() {
+  form_.EnablePost();
+  form_.SetPostButtonEnabled(true);
+}
+
+void FieldRules::BtnPostChange(QWidget& control) {
+  // An edited dossier is marked by its tables' edit events.
+  if (form_.RecordTypeIndex() == 0) MarkChanged();
+  if (IsPlainEdit(control)) EditSpaceCheck(static_cast<Edit&>(control));
+}
+
+void FieldRules::BtnPostChangeSP(QWidget& control) {
+  MarkChanged();
+  if (IsPlainEdit(control)) EditSpaceCheck(static_cast<Edit&>(control));
+}
+
+void FieldRules::SUMMARYChange(DBMemo& memo) {
+  MarkChanged();
+  MemoSpaceCheck(memo);
+}
+
+void FieldRules::ChangeCheckBoxKeyPress(QCheckBox& box, QChar key) {
+  if (key == QLatin1Char(' ')) BtnPostChange(box);
+}
+
+void FieldRules::EditSpaceCheck(Edit& edit) {
+  if (const auto changed = WithoutOneDoubleBlank(edit.text())) edit.setTextAndCaret(changed->first, changed->second);
+}
+
+void FieldRules::MemoSpaceCheck(DBMemo& memo) {
+  if (const auto changed = WithoutOneDoubleBlank(memo.text())) memo.setText(changed->first, changed->second);
+}
+
+void FieldRules::EditSpaceCheck(QWidget& root, const QString& name) {
+  if (auto* edit = root.findChild<Edit*>(name)) EditSpaceCheck(*edit);
+}
+
+void FieldRules::MemoSpaceCheck(QWidget& root, const QString& name) {
+  if (auto* memo = root.findChild<DBMemo*>(name)) MemoSpaceCheck(*memo);
+}
+
+void FieldRules::EditExit(Edit& edit) {
+  if (auto* bound = qobject_cast<DBEdit*>(&edit); bound != nullptr && !bound->editing()) return;
+  const QString normalized = NormalizedText(edit.text());
+  if (normalized != edit.text()) edit.setTextAndCaret(normalized, static_cast<int>(normalized.size()));
+}
+
+void FieldRules::EditExitSP(Edit& edit) {
+  // Leaving these fields never switches the save button on by itself.
+  const bool postEnabled = form_.PostButtonEnabled();
+  auto* bound = qobject_cast<DBEdit*>(&edit);
+  if (bound == nullptr || bound->editing()) {
+    const QString normalized = NormalizedText(edit.text());
+    if (normalized != edit.text()) edit.setTextAndCaret(normalized, static_cast<int>(normalized.size()));
+  }
+  form_.SetPostButtonEnabled(postEnabled);
+}
+
+void FieldRules::DESCExit(DBMemo& memo, bool always) {
+  if (!always && !TableEditing(memo.cursor())) return;
+  MemoExit(memo, memo.maxBytes());
+}
+
+void FieldRules::DESCExit_Patent(DBMemo& memo) {
+  if (!TableEditing(memo.cursor())) return;
+  MemoExit(memo, kPatentMemoLimit);
+}
+
+void FieldRules::MemoExit(DBMemo& memo, int limit) {
+  const std::optional<std::string> stored = StoredForm(memo.text());
+  if (!stored) return;
+  // The text closes with one line break of its own.
+  const std::string content = NormalizeWidth(TrimTrailingLineBreaks(*stored)) + "\r\n";
+  std::string_view kept = content;
+  const bool over = limit > 0 && content.size() > static_cast<std::size_t>(limit);
+  if (over) {
+    kept = CutToByteLimit(content, static_cast<std::size_t>(limit));
+    if (!kept.empty() && kept.back() == '\r') kept.remove_suffix(1);  // half a line break
+  }
+  const QString shown = ShownForm(kept);
+  if (shown != memo.text()) memo.setText(shown);
+  if (over) {
+    messages_.Show(
+        Message{kTitle, "文字制限をオーバーしました。\r\n制限を越えた分は削除されます。", MessageIcon::None, kOk});
+    QTimer::singleShot(0, &memo, [&memo] { memo.setFocus(Qt::OtherFocusReason); });
+  }
+}
+
+void FieldRules::DBMemoSpExit(DBMemo& memo) {
+  const std::optional<std::string> stored = StoredForm(memo.text());
+  if (!stored) return;
+  const std::string text = NormalizeWidth(TrimTrailingLineBreaks(*stored));
+  std::string_view kept = text;
+  const bool over = text.size() > static_cast<std::size_t>(kSingleLineMemoLimit);
+  if (over) kept = CutToByteLimit(text, static_cast<std::size_t>(kSingleLineMemoLimit));
+  const QString shown = ShownForm(kept);
+  if (shown != memo.text()) memo.setText(shown, 0);
+  memo.setCaret(0);
+  if (over) {
+    messages_.Show(
+        Message{kTitle, "文字制限をオーバーしました。\r\n制限を越えた分は削除されます。", MessageIcon::None, kOk});
+    QTimer::singleShot(0, &memo, [&memo] { memo.setFocus(Qt::OtherFocusReason); });
+  }
+}
+
+void FieldRules::RoundValue(Edit& edit) { RoundNumber(edit, NumberShape::kHundredths); }
+void FieldRules::RoundValueSP(Edit& edit) { RoundNumber(edit, NumberShape::kHundredthsOrEmpty); }
+void FieldRules::RoundValueDown(Edit& edit) { RoundNumber(edit, NumberShape::kWhole); }
+
+void FieldRules::RoundNumber(Edit& edit, NumberShape shape) {
+  const auto show = [&edit](const QString& text) {
+    if (text != edit.text()) edit.setTextAndCaret(text, static_cast<int>(text.size()));
+  };
+  QString text = NormalizedText(edit.text());
+  show(text);
+  if (text.isEmpty()) {
+    if (shape == NumberShape::kHundredthsOrEmpty) return;
+    text = QStringLiteral("0");
+    show(text);
+  }
+  const std::optional<double> value = ParseNumber(text.toStdString());
+  if (!value) {
+    // A bound edit reports the text when it writes its field; the text stays.
+    if (qobject_cast<DBEdit*>(&edit) == nullptr) messages_.Show(ConversionMessage(text));
+    return;
+  }
+  const double magnitude = std::fabs(*value);
+  const double shaped = shape == NumberShape::kWhole ? std::trunc(magnitude) : RoundHalfUpHundredths(magnitude);
+  show(QString::fromStdString(FormatNumber(shaped)));
+}
+
+void FieldRules::BeginningWork(Edit& edit) {
+  if (edit.text().isEmpty()) edit.setTextAndCaret(QStringLiteral("0"), 1);
+  BtnPostChange(edit);
+  EditSpaceCheck(edit);
+}
+
+bool FieldRules::EditKeyDown(QWidget& control, const QKeyEvent& key) {
+  if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) return false;
+  QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+  QCoreApplication::sendEvent(&control, &tab);
+  return true;
+}
+
+void FieldRules::UsuallyEditExit(Edit& edit) {
+  postCodeEditing_ = false;
+  const QString normalized = NormalizedText(edit.text());
+  if (normalized != edit.text()) edit.setTextAndCaret(normalized, static_cast<int>(normalized.size()));
+}
+
+void FieldRules::PostCodeEditChange(Edit& edit, store::Cursor& detail) {
+  UsuallyEditChange(edit, detail, postCodeEditing_);
+}
+
+void FieldRules::UsuallyEditChange(Edit& edit, store::Cursor& table, bool editing) {
+  // Texts the program sets while no post-code edit has the focus (loading
+  // a dossier) mark nothing.
+  if (editing) {
+    form_.EnablePost();
+    if (table.state() == store::CursorState::kBrowse) table.edit();
+    form_.SetPostButtonEnabled(true);
+  }
+  EditSpaceCheck(edit);
+}
+
+void FieldRules::TERGET_OTHER_YNClick(QCheckBox& box, QWidget& otherText) {
+  if (form_.RecordTypeIndex() == 0) MarkChanged();
+  ShowOtherGoal(box, otherText);
+}
+
+void FieldRules::ShowOtherGoal(const QCheckBox& box, QWidget& otherText) {
+  const bool open = box.isChecked();
+  otherText.setEnabled(open);
+  QPalette palette = otherText.palette();
+  palette.setColor(QPalette::Base, open ? QColor(Qt::white) : otherText.palette().color(QPalette::Button));
+  otherText.setPalette(palette);
+}
+
+}  // namespace tessaline::pages

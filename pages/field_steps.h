@@ -1,0 +1,56 @@
+#pragma once
+// The dossier steps of the plain fields: the post-code edits filled from
+// and joined into their fields, the record counts and the "その他" goal of
+// an opened dossier, and the format checks before saving.
+
+#include <QString>
+
+#include "common/message_service.h"
+#include "pages/dossier_steps.h"
+#include "pages/form_state.h"
+
+class QWidget;
+
+namespace tessaline {
+
+namespace store {
+class TDM1;
+}
+
+namespace pages {
+
+class EntryPages;
+
+class FieldSteps : public DossierSteps {
+ public:
+  FieldSteps(EntryPages& pages, store::TDM1& dm, FormState& form, MessageService& messages);
+
+  void NewDossier() override;
+  void EditDossier() override;
+  void SaveDossier() override;
+  bool CheckDossier() override;
+
+ private:
+  // Shows the error, then sends the user to `field` on `page`.
+  bool Fail(const char* message, const char* page, int scrollPosition, const char* field);
+  QString Text(const char* control) const;
+  bool CheckNameYearDate();
+  bool CheckPostCodes();
+  bool CheckRecordCounts();
+  bool CheckEvaluations();
+  void ShowOtherGoal();
+
+  EntryPages& pages_;
+  store::TDM1& dm_;
+  FormState& form_;
+  MessageService& messages_;
+};
+
+// "〒123-4567" as its two parts; both empty unless the text has a "〒"
+// followed by a "-".
+std::pair<QString, QString> SplitPostCode(const QString& stored);
+// The stored form of two parts: empty unless both are filled.
+QString JoinPostCode(const QString& first, const QString& second);
+
+}  // namespace pages
+}  // namespace tessaline

@@ -1,0 +1,82 @@
+#pragma once
+// The entry pages on a small generated store, with a form state that
+// records what the pages ask of it.
+
+#include <memory>
+#include <vector>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include "common/program_folder.h"
+#include "pages/entry_pages.h"
+#include "pages/form_state.h"
+#include "store/data_module.h"
+#include "store/testing/store_generator.h"
+#include "tests/support/scripted_messages.h"
+
+namespace tessaline::test {
+
+class RecordingFormState : public FormState {
+ public:
+  struct Shown {
+    QWidget* page;
+    int scroll;
+    QWidget* field;
+  };
+  void EnablePost() override { postEnabled = buttonEnabled = true; }
+  void DisablePost() override { postEnabled = buttonEnabled = false; }
+  bool PostButtonEnabled() const override { return buttonEnabled; }
+  void SetPostButtonEnabled(bool enabled) override { buttonEnabled = enabled; }
+  int RecordTypeIndex() const override { return recordType; }
+  void ShowField(QWidget* page, int scrollPosition, QWidget* field) override {
+    shown.push_back({page, scrollPosition, field});
+    if (field) field->setFocus();
+  }
+
+  bool postEnabled = false;
+  bool buttonEnabled = false;
+  int recordType = 1;
+  std::vector<Shown> shown;
+};
+
+class PagesOnStore {
+ public:
+  PagesOnStore() : folder_(dir_.path().toStdString()), dm_(folder_, messages) {
+    std::filesystem::create_directories(folder_.Store());
+    store::testing::WriteStore(folder_.Store(), 2);
+    if (dm_.DataModuleCreate() != store::StartResult::kOpened) throw std::runtime_error("store did not open");
+    window.resize(939, 694);
+    for (std::size_t i = 0; i < panels_.size(); ++i) {
+      QWidget*& panel = panels_[i];
+      panel = new QWidget(&window);
+      panel->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
+      panel->resize(900, 5049);
+    }
+    pages = new pages::EntryPages(panels_, messages, &window);
+    pages->Bind(dm_, form);
+    window.show();
+  }
+
+  store::TDM1& dm() { return dm_; }
+  template <class T>
+  T* Control(const char* name) {
+    T* found = pages->ControlAs<T>(QString::fromLatin1(name));
+    if (!found) throw std::runtime_error(std::string("no control ") + name);
+    return found;
+  }
+
+  ScriptedMessages messages;
+  RecordingFormState form;
+  QWidget window;
+  pages::EntryPages* pages = nullptr;
+
+ private:
+  QTemporaryDir dir_;
+  ProgramFolder folder_;
+  store::TDM1 dm_;
+  std::array<QWidget*, 4> panels_{};
+};
+
+}  // namespace tessaline::test
