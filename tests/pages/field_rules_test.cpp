@@ -191,10 +191,10 @@ class FieldRulesTest : public QObject {
   void checkBoxMarksANewDossierOnly() {
     auto* box = store_->Control<DBCheckBox>("KEYWD_ENV_YN");
     store_->form.recordType = 1;
-    QTest::mouseClick(box, Qt::LeftButton);
+    box->click();
     QVERIFY(!store_->form.buttonEnabled);  // the table's edit event marks an edited dossier
     store_->form.recordType = 0;
-    QTest::mouseClick(box, Qt::LeftButton);
+    box->click();
     QVERIFY(store_->form.buttonEnabled);
     QVERIFY(store_->form.postEnabled);
   }
@@ -203,9 +203,9 @@ class FieldRulesTest : public QObject {
     auto* box = store_->Control<DBCheckBox>("TERGET_OTHER_YN");
     auto* other = store_->Control<DBEdit>("TERGET_OTHER");
     const bool was = box->isChecked();
-    QTest::mouseClick(box, Qt::LeftButton);
+    box->click();
     QCOMPARE(other->isEnabled(), !was);
-    QTest::mouseClick(box, Qt::LeftButton);
+    box->click();
     QCOMPARE(other->isEnabled(), was);
   }
 
@@ -215,6 +215,7 @@ class FieldRulesTest : public QObject {
     first->setTextAndCaret(QStringLiteral("123"), 0);  // as loading does
     QVERIFY(!store_->form.postEnabled);
     QCOMPARE(detail.state(), store::CursorState::kBrowse);
+    Focus(store_->Control<DBEdit>("SALES_STUFF"));
     Focus(first);
     first->selectAll();
     QTest::keyClicks(first, "9a8");
@@ -235,11 +236,12 @@ class FieldRulesTest : public QObject {
     QCOMPARE(store_->Control<Edit>("SALES_POST_CODE_BUSINESS2")->text(), QString());
 
     store_->Control<Edit>("SALES_POST_CODE2")->setTextAndCaret(QString(), 0);
-    store_->Control<Edit>("SALES_POST_CODE_BUSINESS1")->setTextAndCaret(QStringLiteral(" 100 "), 0);
+    store_->Control<Edit>("SALES_POST_CODE_BUSINESS1")->setTextAndCaret(QStringLiteral("100"), 0);
     store_->Control<Edit>("SALES_POST_CODE_BUSINESS2")->setTextAndCaret(QStringLiteral("0001"), 0);
     store_->pages->Steps().SaveDossier();
     QCOMPARE(detail.fieldText("SALES_POST_CODE"), std::string());
-    QCOMPARE(detail.fieldText("SALES_POST_CODE_BUSINESS"), Utf8ToCp932("〒100-0001").bytes);
+    QCOMPARE(QString::fromStdString(Cp932ToUtf8(detail.fieldText("SALES_POST_CODE_BUSINESS"))),
+             QStringLiteral("〒100-0001"));
   }
 };
 

@@ -67,16 +67,22 @@ class PagesOnStore {
     return found;
   }
 
-  ScriptedMessages messages;
-  RecordingFormState form;
-  QWidget window;
-  pages::EntryPages* pages = nullptr;
-
+  // The data module outlives the controls bound to it.
  private:
   QTemporaryDir dir_;
   ProgramFolder folder_;
+
+ public:
+  ScriptedMessages messages;
+
+ private:
   store::TDM1 dm_;
   std::array<QWidget*, 4> panels_{};
+
+ public:
+  RecordingFormState form;
+  QWidget window;
+  pages::EntryPages* pages = nullptr;
 };
 
 }  // namespace tessaline::test
