@@ -79,7 +79,8 @@ void NamePage(QWidget* panel, MessageService& messages, std::vector<BoundControl
   b.field(kMain, "TECH_DVLP_COMPANY", U("開発会社"), kWide);
   b.field(kMain, "DB_REG_DATE", U("記入年月日"), 100);
   b.label(U("（yyyy/mm/dd）"), PanelBuilder::kLeft + PanelBuilder::kCaptionWidth + 110, b.y() - 23, 200);
-  b.field(kMain, "REG_DATE", U("活用区分決定年月日"), 100)->setVisible(false);
+  // Kept for the stored value only: never shown, so it has no caption.
+  b.field(kMain, "REG_DATE", QString(), 100)->setVisible(false);
   b.skip(-PanelBuilder::kRowHeight);
   b.radio(kMain, "DVLP_TYPE_CODE", U("開発体制"),
           {{U("単独（産）"), "1"},
@@ -90,7 +91,7 @@ void NamePage(QWidget* panel, MessageService& messages, std::vector<BoundControl
            {U("共同研究（産・学）"), "9"},
            {U("共同研究（産・官・学）"), "0"}},
           4, 70, 860);
-  b.radio(kMain, "OPEN_DIV_CD", U("情報提供の範囲"), {{U("国土交通省のみ"), "0"}, {U("一般"), "2"}}, 2, 44);
+  b.radio(kMain, "OPEN_DIV_CD", U("情報提供の範囲"), {{U("国土交通省のみ"), "0"}, {U("一般"), "2"}}, 2, 52);
   b.heading(U("区分・分類"));
   b.lookup(kMain, "GRP_CODE1", "GRP_TITLE1", U("区分"), 300);
   b.reserved(U("分類（レベル１～４、分類１～５）"), 120);

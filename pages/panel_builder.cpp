@@ -35,7 +35,7 @@ QLabel* PanelBuilder::label(const QString& text, int x, int y, int width, const 
 }
 
 DBEdit* PanelBuilder::field(const char* table, const char* name, const QString& caption, int width, bool right) {
-  label(caption, kLeft + 8, y_ + 3, kCaptionWidth - 8);
+  if (!caption.isEmpty()) label(caption, kLeft + 8, y_ + 3, kCaptionWidth - 8);
   DBEdit* edit = right ? new TRightDBEdit(messages_, panel_) : new DBEdit(messages_, panel_);
   edit->setObjectName(QString::fromLatin1(name));
   edit->setGeometry(kLeft + kCaptionWidth, y_, width, 22);
