@@ -24,9 +24,9 @@ std::string PictureView(int slot) { return "NT_TBL_INFO_IMAGES" + std::to_string
 // order the data module creates them.
 const std::vector<std::string>& DossierCursors() {
   static const std::vector<std::string> names = [] {
-    std::vector<std::string> v = {"NT_TBL_DETAIL",          "NT_TBL_DETAIL_FREE",  "NT_TBL_DESCRIPTION",
+    std::vector<std::string> v = {"NT_TBL_DETAIL",          "NT_TBL_DETAIL_FREE",     "NT_TBL_DESCRIPTION",
                                   "NT_TBL_PICTURE",         "NT_TBL_CONST_CONDITION", "NT_TBL_COMPANY",
-                                  "NT_TBL_EVALUATE_RESULT", "NT_TBL_COMPARE_MAIN", "NT_TBL_INFO_IMAGES",
+                                  "NT_TBL_EVALUATE_RESULT", "NT_TBL_COMPARE_MAIN",    "NT_TBL_INFO_IMAGES",
                                   "PL_TBL_PROJECT_MOC",     "PL_TBL_PROJECT_PRIVATE"};
     for (int k = 1; k <= 6; ++k) v.push_back("NT_TBL_CONST_CONDITION_" + std::to_string(k));
     for (int k = 1; k <= 7; ++k) v.push_back(PictureView(k));
@@ -152,7 +152,9 @@ void DossierLifecycle::PageControl1Changing() {
 
 // ---- data-module operations ----------------------------------------------
 
-void DossierLifecycle::DeleteDossierRows() {
+void DossierLifecycle::DeleteDossierRows() { DeleteRows(true); }
+
+void DossierLifecycle::DeleteRows(bool writeOneRowTables) {
   for (const std::string& name : DossierCursors()) {
     store::Cursor& c = Cursor(name);
     c.cancel();  // a pending row goes too; DeleteAll sees the stored ones
@@ -168,8 +170,14 @@ void DossierLifecycle::DeleteDossierRows() {
     }
     if (ShowsRow(c)) c.deleteRow();
     // Written at once; a table holding nothing new keeps its file as it is.
-    if (c.table().modified() && !c.table().path().empty()) c.table().save();
+    if (writeOneRowTables && c.table().modified() && !c.table().path().empty()) c.table().save();
   }
+}
+
+void DossierLifecycle::DropNewDossierRows() {
+  // The one-row tables of a new dossier were posted in memory only; their
+  // files hold none of its rows, so they wait for the end of the run.
+  DeleteRows(false);
 }
 
 void DossierLifecycle::CancelDossier() {
@@ -340,7 +348,7 @@ bool DossierLifecycle::Discard() {
     mainCursor.cancel();
     return false;
   }
-  DeleteDossierRows();
+  DropNewDossierRows();
   if (mainCursor.state() == CursorState::kInsert) {
     mainCursor.deleteRow();
   } else {
@@ -354,7 +362,7 @@ DossierLifecycle::Outcome DossierLifecycle::SaveOrDiscard(bool& droppedNew) {
   if (!form_.PostButtonEnabled()) {
     // Nothing unsaved: an untouched new dossier is dropped.
     if (form_.RecordTypeIndex() == 0) {
-      DeleteDossierRows();
+      DropNewDossierRows();
       data_.main().cancel();
       droppedNew = true;
     }
@@ -386,8 +394,8 @@ void DossierLifecycle::BitBtn2Click() {
 }
 
 void DossierLifecycle::ActCancelExecute() {
-  if (messages_.Show({kConfirm, "データの変更を取り消して、メニューに戻ります。", MessageIcon::Question,
-                      kOk | kCancel}) != kOk)
+  if (messages_.Show(
+          {kConfirm, "データの変更を取り消して、メニューに戻ります。", MessageIcon::Question, kOk | kCancel}) != kOk)
     return;
   Discard();
   form_.DisablePost();
@@ -405,7 +413,7 @@ bool DossierLifecycle::FormCloseQuery() {
     if (form_.RecordTypeIndex() == 1) {
       CancelDossier();
     } else {
-      DeleteDossierRows();
+      DropNewDossierRows();
       droppedNew = form_.RecordTypeIndex() == 0;
     }
     data_.main().cancel();

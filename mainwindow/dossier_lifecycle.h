@@ -71,6 +71,8 @@ class DossierLifecycle {
   void WireTableEvents();
   void On(std::string_view cursor, store::CursorEvent event, std::function<void()> effect);
   void DescriptionEdited(store::Cursor& description);
+  void DeleteRows(bool writeOneRowTables);
+  void DropNewDossierRows();
   // Check chain, SaveDossier, pending picture deletions, main row posted.
   bool Store();
   // Drops the open dossier's edits (a new one entirely), giving cleared

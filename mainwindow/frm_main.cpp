@@ -125,8 +125,8 @@ void TFrmMain::ConnectLifecycle() {
 void TFrmMain::AttachDataModule(store::TDM1& dataModule) {
   DetachDataModule();
   data_ = &dataModule;
-  BindGrid(*listPage_->Grid(), dataModule.main(), {{"REG_NO", QStringLiteral("登録番号"), 80, false},
-                                             {"TECH_TITLE", QStringLiteral("技術名称"), 878}});
+  BindGrid(*listPage_->Grid(), dataModule.main(),
+           {{"REG_NO", QStringLiteral("登録番号"), 80, false}, {"TECH_TITLE", QStringLiteral("技術名称"), 878}});
   lifecycle_ = std::make_unique<DossierLifecycle>(dataModule, *this, dossierSteps_, messages_);
 }
 

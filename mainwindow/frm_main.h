@@ -3,9 +3,10 @@
 // the top bar, the actions and the two pieces of shared form state (edit
 // mode and save state).
 
-#include <QWidget>
 #include <array>
 #include <memory>
+
+#include <QWidget>
 
 #include "common/message_service.h"
 #include "common/program_folder.h"

@@ -2,9 +2,10 @@
 // the event loop. The program folder is the executable's folder unless
 // TESSALINE_HOME names another (for tests and support). TESSALINE_SCREENSHOTS
 // names a folder to save a picture of every page into, then quits.
+#include <memory>
+
 #include <QApplication>
 #include <QTimer>
-#include <memory>
 
 #include "common/program_folder.h"
 #include "mainwindow/frm_main.h"

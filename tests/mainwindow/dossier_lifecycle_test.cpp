@@ -2,16 +2,16 @@
 // buttons on a generated store: what reaches the table files, the picture
 // files, and every question on the way.
 #include <QAction>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
-#include <QHeaderView>
 
 #include "common/cp932_codec.h"
 #include "mainwindow/new_dossier_texts.h"
-#include "tests/mainwindow/lifecycle_fixture.h"
 #include "mainwindow/scroll_page.h"
+#include "tests/mainwindow/lifecycle_fixture.h"
 #include "widgets/db_edit.h"
 
 using tessaline::kCancel;
@@ -35,9 +35,7 @@ const Message kBasisQuestion{"Tessaline", "「活用の効果の根拠」を入�
                              MessageIcon::Warning, kYes | kNo};
 
 QAction* Action(QWidget& form, const char* name) { return form.findChild<QAction*>(QString::fromLatin1(name)); }
-QPushButton* Button(QWidget& form, const char* name) {
-  return form.findChild<QPushButton*>(QString::fromLatin1(name));
-}
+QPushButton* Button(QWidget& form, const char* name) { return form.findChild<QPushButton*>(QString::fromLatin1(name)); }
 
 // Types into a control as the user does; the text reaches its field on leaving.
 void Type(tessaline::DBEdit& edit, const QString& text) {
@@ -106,7 +104,12 @@ class DossierLifecycleTest : public QObject {
     QCOMPARE(s.Form().PageControl()->currentIndex(), 0);
     QCOMPARE(s.Form().RecordTypeIndex(), -1);
     s.CloseStore();
-    QVERIFY(s.TableFiles() == before);
+    // Code tables missing from the store are written at the end of any run;
+    // no file that existed changes.
+    const auto after = s.TableFiles();
+    for (const auto& [name, bytes] : before) QVERIFY2(after.at(name) == bytes, name.c_str());
+    for (const auto& [name, bytes] : after)
+      QVERIFY2(before.count(name) || name.starts_with("NT_STBL") || name.starts_with("PL_STBL"), name.c_str());
   }
 
   void newDossierStartsWithItsDefaults() {
@@ -285,7 +288,9 @@ class DossierLifecycleTest : public QObject {
     mainCursor.moveTo(6);
     const std::string regNo = Text(mainCursor, "REG_NO");
     const std::string other = tessaline::store::testing::RegNoOf(1);
-    const std::string title = tessaline::Cp932ToUtf8(Text(mainCursor, "TECH_TITLE"));
+    const std::string title = "橋梁床版の補強工法";
+    mainCursor.setValue("TECH_TITLE", tessaline::Utf8ToCp932(title).bytes);
+    mainCursor.post();
     for (const std::string& name : {regNo + "A.jpg", "_" + regNo + "S.gif", other + "A.jpg"})
       std::ofstream(s.Images() / name) << "x";
 

@@ -1,10 +1,11 @@
 // The grid width clamps and the row limit of the detail lists.
+#include "mainwindow/grid_helpers.h"
+
+#include <vector>
+
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QtTest>
-#include <vector>
-
-#include "mainwindow/grid_helpers.h"
 
 class GridHelpersTest : public QObject {
   Q_OBJECT

@@ -2,8 +2,6 @@
 // A program folder with a generated store, the main form and the data
 // module opened on it in the program's order, with scripted messages.
 
-#include <QTemporaryDir>
-#include <QtTest>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -11,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include <QTemporaryDir>
+#include <QtTest>
+
 #include "mainwindow/frm_main.h"
 #include "store/cursor.h"
 #include "store/data_module.h"
 #include "store/table.h"
-#include "store/value_ops.h"
 #include "store/testing/store_generator.h"
+#include "store/value_ops.h"
 #include "tests/support/scripted_messages.h"
 
 namespace tessaline::test {

@@ -2,13 +2,13 @@
 // is shown (the real executable, offscreen), and New, Save and the menu
 // button of the open program. Figures are printed; the limits are the
 // ones the users were promised.
+#include <QAction>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QPushButton>
-#include <QAction>
 
-#include "tests/mainwindow/lifecycle_fixture.h"
 #include "mainwindow/scroll_page.h"
+#include "tests/mainwindow/lifecycle_fixture.h"
 #include "widgets/db_edit.h"
 
 using tessaline::kYes;
@@ -61,6 +61,9 @@ class LifecycleTimingTest : public QObject {
     auto& company = *s.Own(std::make_unique<tessaline::DBEdit>(s.Messages(), s.Form().EntryPage(0)->Panel()));
     company.bind(s.Data().cursor("NT_TBL_DETAIL"), "SALES_COMPANY");
 
+    // The part of New that reads every dossier table file for the highest number.
+    const qint64 numberMs = Milliseconds([&] { s.Data().NewRegNo(); });
+    s.Data().main().cancel();
     const qint64 newMs = Milliseconds([&] { newAction->trigger(); });
     QTest::keyClicks(&company, QStringLiteral("Acme"));
     company.flush();
@@ -71,8 +74,10 @@ class LifecycleTimingTest : public QObject {
     // The untouched new dossier dropped by the menu button.
     newAction->trigger();
     const qint64 dropMs = Milliseconds([&] { menu->click(); });
-    qInfo("%d dossiers: New %lld ms, Save %lld ms, menu %lld ms, menu dropping a new dossier %lld ms", kDossiers,
-          newMs, saveMs, menuMs, dropMs);
+    qInfo(
+        "%d dossiers: New %lld ms (the number alone %lld ms), Save %lld ms, menu %lld ms, menu dropping a new "
+        "dossier %lld ms",
+        kDossiers, newMs, numberMs, saveMs, menuMs, dropMs);
     QCOMPARE(s.Data().main().rowCount(), kDossiers + 1);
     for (qint64 ms : {newMs, saveMs, menuMs, dropMs}) QVERIFY(ms < kOperationLimitMs);
   }
