@@ -412,9 +412,9 @@ bool DossierLifecycle::FormCloseQuery() {
   if (!form_.PostButtonEnabled()) {
     if (form_.RecordTypeIndex() == 1) {
       CancelDossier();
-    } else {
+    } else if (form_.RecordTypeIndex() == 0) {
       DropNewDossierRows();
-      droppedNew = form_.RecordTypeIndex() == 0;
+      droppedNew = true;
     }
     data_.main().cancel();
   } else if (SaveOrDiscard(droppedNew) == Outcome::kStay) {

@@ -3,7 +3,9 @@
 // files, and every question on the way.
 #include <QAction>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -313,11 +315,27 @@ class DossierLifecycleTest : public QObject {
       QCOMPARE(RowsInFile(s.Store(), table, "REG_NO", regNo), 0);
   }
 
-  void deleteOnAnEmptyListWarns() {
+  void emptyListWarnsOnDeleteAndEditStartsANewDossier() {
     LifecycleSession s(0);
     Action(s.Form(), "ActDell")->trigger();
     QVERIFY(s.Messages().Shown().back() ==
             (Message{"注意", "削除するデータがありません。", MessageIcon::Warning, kOk}));
+    Action(s.Form(), "ActEdit")->trigger();
+    QCOMPARE(s.Form().RecordTypeIndex(), 0);
+    QCOMPARE(Text(s.Data().main(), "REG_NO"), tessaline::store::testing::RegNoOf(1));
+  }
+
+  void showFieldOpensItsPageScrolledWithTheFocus() {
+    LifecycleSession s(1);
+    Action(s.Form(), "ActEdit")->trigger();
+    tessaline::ScrollPage* page = s.Form().EntryPage(2);
+    auto* field = s.Own(std::make_unique<QLineEdit>(page->Panel()));
+    field->setGeometry(10, 400, 100, 20);
+    s.Form().ShowField(page, 350, field);
+    QCOMPARE(s.Form().PageControl()->currentIndex(), 3);
+    QCOMPARE(page->ScrollBar()->value(), 350);
+    QCOMPARE(page->Panel()->y(), 48 - 350);
+    QCOMPARE(s.Form().focusWidget(), field);
   }
 
   void closeWithNoThenNoToTheBasisKeepsTheWindowOpen() {
