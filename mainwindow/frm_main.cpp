@@ -128,9 +128,12 @@ void TFrmMain::AttachDataModule(store::TDM1& dataModule) {
   BindGrid(*listPage_->Grid(), dataModule.main(),
            {{"REG_NO", QStringLiteral("登録番号"), 80, false}, {"TECH_TITLE", QStringLiteral("技術名称"), 878}});
   lifecycle_ = std::make_unique<DossierLifecycle>(dataModule, *this, dossierSteps_, messages_);
+  emit DataModuleAttached(dataModule);
 }
 
 void TFrmMain::DetachDataModule() {
+  if (data_ == nullptr) return;
+  emit DataModuleDetaching();
   lifecycle_.reset();
   QAbstractItemModel* model = listPage_->Grid()->model();
   listPage_->Grid()->setModel(nullptr);

@@ -71,6 +71,10 @@ class TFrmMain : public QWidget, public LifecycleForm {
 
  signals:
   void HelpRequested();
+  // The store is open and the lifecycle runs: controls bind to its cursors.
+  void DataModuleAttached(store::TDM1& dataModule);
+  // The store's cursors are about to go: bound controls let go of them.
+  void DataModuleDetaching();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

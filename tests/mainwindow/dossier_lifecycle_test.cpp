@@ -91,6 +91,15 @@ class DossierLifecycleTest : public QObject {
     QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("技術名称"));
     QVERIFY(grid->isColumnHidden(0));
     QCOMPARE(grid->columnWidth(1), 878);
+
+    // Letting go of the store tells the bound controls once and empties the list.
+    int detaching = 0;
+    connect(&s.Form(), &tessaline::TFrmMain::DataModuleDetaching, this, [&detaching] { ++detaching; });
+    s.CloseStore();
+    s.Form().DetachDataModule();
+    QCOMPARE(detaching, 1);
+    QVERIFY(grid->model() == nullptr);
+    QVERIFY(s.Form().Lifecycle() == nullptr);
   }
 
   void newThenMenuChangesNoTableFile() {
