@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -11,14 +12,18 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QWheelEvent>
 
 #include "mainwindow/action_button.h"
+#include "mainwindow/grid_helpers.h"
 #include "mainwindow/help_form.h"
 #include "mainwindow/list_page.h"
 #include "mainwindow/scroll_page.h"
 #include "pages/entry_pages.h"
+#include "store/data_module.h"
 #include "store/store_files.h"
+#include "widgets/db_grid_model.h"
 
 namespace tessaline {
 namespace {
@@ -84,18 +89,80 @@ TFrmMain::TFrmMain(ProgramFolder folder, MessageService& messages, QWidget* pare
   previewPage_->setObjectName(QStringLiteral("TabSheet5"));
   pageControl_->addTab(previewPage_, QStringLiteral("　　 印刷プレビュー 　　"));
   connect(listPage_, &ListPage::CloseRequested, this, &QWidget::close);
-  new pages::EntryPages({EntryPage(0)->Panel(), EntryPage(1)->Panel(), EntryPage(2)->Panel(), EntryPage(3)->Panel()},
-                        messages_, this);
+  auto* fields = new pages::EntryPages(
+      {EntryPage(0)->Panel(), EntryPage(1)->Panel(), EntryPage(2)->Panel(), EntryPage(3)->Panel()}, messages_, this);
+  // The fields bind to their tables once the store is open, and take part in
+  // the dossier's new/edit/save/check steps from then on.
+  connect(this, &TFrmMain::DataModuleAttached, fields, [this, fields](store::TDM1& dataModule) {
+    fields->Bind(dataModule, *this);
+    AddDossierSteps(fields->Steps());
+  });
+  connect(this, &TFrmMain::DataModuleDetaching, fields, [this, fields] {
+    dossierSteps_.Remove(fields->Steps());
+    fields->Unbind();
+  });
 
   CreateTopBar();
   LoadHelp();
 
+  connect(pageControl_->tabBar(), &QTabBar::tabBarClicked, this, &TFrmMain::PageControl1Changing);
   connect(pageControl_, &QTabWidget::currentChanged, this, &TFrmMain::PageControl1Change);
   pageControl_->setCurrentIndex(0);
   PageControl1Change(0);
   SetRecordTypeIndex(kNoDossier);
   DisablePost();
   qApp->installEventFilter(this);
+  ConnectLifecycle();
+}
+
+TFrmMain::~TFrmMain() {
+  qApp->removeEventFilter(this);
+  DetachDataModule();
+}
+
+void TFrmMain::ConnectLifecycle() {
+  // The operations reach the lifecycle once the store is attached.
+  const auto route = [this](auto* sender, auto signal, void (DossierLifecycle::*operation)()) {
+    connect(sender, signal, this, [this, operation] {
+      if (lifecycle_) (lifecycle_.get()->*operation)();
+    });
+  };
+  route(actNew_, &QAction::triggered, &DossierLifecycle::ActNewExecute);
+  route(actEdit_, &QAction::triggered, &DossierLifecycle::ActEditExecute);
+  route(actDell_, &QAction::triggered, &DossierLifecycle::ActDellExecute);
+  route(actPost_, &QAction::triggered, &DossierLifecycle::ActPostExecute);
+  route(actCancel_, &QAction::triggered, &DossierLifecycle::ActCancelExecute);
+  route(menuButton_, &QPushButton::clicked, &DossierLifecycle::BitBtn2Click);
+}
+
+void TFrmMain::AttachDataModule(store::TDM1& dataModule) {
+  DetachDataModule();
+  data_ = &dataModule;
+  BindGrid(*listPage_->Grid(), dataModule.main(),
+           {{"REG_NO", QStringLiteral("登録番号"), 80, false}, {"TECH_TITLE", QStringLiteral("技術名称"), 878}});
+  lifecycle_ = std::make_unique<DossierLifecycle>(dataModule, *this, dossierSteps_, messages_);
+  emit DataModuleAttached(dataModule);
+}
+
+void TFrmMain::DetachDataModule() {
+  if (data_ == nullptr) return;
+  emit DataModuleDetaching();
+  lifecycle_.reset();
+  QAbstractItemModel* model = listPage_->Grid()->model();
+  listPage_->Grid()->setModel(nullptr);
+  delete model;
+  data_ = nullptr;
+}
+
+void TFrmMain::closeEvent(QCloseEvent* event) {
+  if (lifecycle_ && !lifecycle_->FormCloseQuery()) {
+    event->ignore();
+    return;
+  }
+  // Tables holding changes are written as the window closes; the cursors
+  // stay for the controls bound to them until the program ends.
+  if (lifecycle_) lifecycle_->WriteTables();
+  event->accept();
 }
 
 void TFrmMain::CreateActions() {
@@ -152,6 +219,35 @@ void TFrmMain::DisablePost() {
   actCancel_->setEnabled(false);
 }
 
+bool TFrmMain::PostButtonEnabled() const { return postButton_->isEnabled(); }
+
+void TFrmMain::SetPostButtonEnabled(bool enabled) { postButton_->setEnabled(enabled); }
+
+bool TFrmMain::OnListPage() const { return pageControl_->currentIndex() == 0; }
+
+void TFrmMain::ShowListPage() { pageControl_->setCurrentIndex(0); }
+
+void TFrmMain::ShowDossierPages() {
+  // The preview's tab strip joins here with the preview page.
+  pageControl_->setCurrentIndex(1);
+}
+
+void TFrmMain::ShowField(QWidget* page, int scrollPosition, QWidget* field) {
+  // Every tab widget between the field's page and the form shows its page.
+  for (QWidget* child = page; child != nullptr && child != this; child = child->parentWidget()) {
+    QWidget* holder = child->parentWidget();
+    if (holder == nullptr) break;
+    if (auto* tabs = qobject_cast<QTabWidget*>(holder->parentWidget()); tabs && tabs->indexOf(child) >= 0)
+      tabs->setCurrentWidget(child);
+  }
+  for (ScrollPage* entry : entryPages_) {
+    // A negative position leaves the page where it is.
+    if (scrollPosition >= 0 && (entry->isAncestorOf(page) || entry == page))
+      entry->ScrollBar()->setValue(scrollPosition);
+  }
+  if (field != nullptr) field->setFocus(Qt::OtherFocusReason);
+}
+
 int TFrmMain::RecordTypeIndex() const { return recordType_->checkedId(); }
 
 void TFrmMain::SetRecordTypeIndex(int index) {
@@ -162,6 +258,10 @@ void TFrmMain::SetRecordTypeIndex(int index) {
     return;
   }
   recordType_->button(index)->setChecked(true);
+}
+
+void TFrmMain::PageControl1Changing(int index) {
+  if (lifecycle_ && index != pageControl_->currentIndex()) lifecycle_->PageControl1Changing();
 }
 
 void TFrmMain::PageControl1Change(int index) {

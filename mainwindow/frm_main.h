@@ -3,11 +3,15 @@
 // the top bar, the actions and the two pieces of shared form state (edit
 // mode and save state).
 
-#include <QWidget>
 #include <array>
+#include <memory>
+
+#include <QWidget>
 
 #include "common/message_service.h"
 #include "common/program_folder.h"
+#include "mainwindow/dossier_lifecycle.h"
+#include "mainwindow/dossier_step_list.h"
 #include "preview/help_text.h"
 
 class QAction;
@@ -21,7 +25,11 @@ namespace tessaline {
 class ListPage;
 class ScrollPage;
 
-class TFrmMain : public QWidget {
+namespace store {
+class TDM1;
+}
+
+class TFrmMain : public QWidget, public LifecycleForm {
   Q_OBJECT
  public:
   static constexpr int kClientWidth = 939;
@@ -30,15 +38,32 @@ class TFrmMain : public QWidget {
   // Edit mode of the open dossier (`rgRECORD_TYPE`).
   enum RecordType { kNoDossier = -1, kNewDossier = 0, kEditDossier = 1 };
 
+  // Touches no table: the data module is attached once it has opened the store.
   TFrmMain(ProgramFolder folder, MessageService& messages, QWidget* parent = nullptr);
+  ~TFrmMain() override;
+
+  // Binds the dossier list and starts the lifecycle on the opened store.
+  void AttachDataModule(store::TDM1& dataModule);
+  // Lets go of the store's cursors (before the data module closes or ends).
+  void DetachDataModule();
+  DossierLifecycle* Lifecycle() const { return lifecycle_.get(); }
+  // Controls of the entry pages join the lifecycle here.
+  void AddDossierSteps(DossierSteps& steps) { dossierSteps_.Add(steps); }
 
   // The help text read at start (also shown by the help window).
   const HelpText& Help() const { return help_; }
 
-  void EnablePost();
-  void DisablePost();
-  int RecordTypeIndex() const;
-  void SetRecordTypeIndex(int index);
+  // FormState and LifecycleForm.
+  void EnablePost() override;
+  void DisablePost() override;
+  bool PostButtonEnabled() const override;
+  void SetPostButtonEnabled(bool enabled) override;
+  int RecordTypeIndex() const override;
+  void SetRecordTypeIndex(int index) override;
+  void ShowField(QWidget* page, int scrollPosition, QWidget* field) override;
+  bool OnListPage() const override;
+  void ShowListPage() override;
+  void ShowDossierPages() override;
 
   QTabWidget* PageControl() const { return pageControl_; }
   ListPage* List() const { return listPage_; }
@@ -46,15 +71,22 @@ class TFrmMain : public QWidget {
 
  signals:
   void HelpRequested();
+  // The store is open and the lifecycle runs: controls bind to its cursors.
+  void DataModuleAttached(store::TDM1& dataModule);
+  // The store's cursors are about to go: bound controls let go of them.
+  void DataModuleDetaching();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void CreateActions();
   void CreateTopBar();
   void LoadHelp();
+  void PageControl1Changing(int index);
   void PageControl1Change(int index);
+  void ConnectLifecycle();
 
   ProgramFolder folder_;
   MessageService& messages_;
@@ -78,6 +110,9 @@ class TFrmMain : public QWidget {
   QPushButton* cancelButton_ = nullptr;
   QLabel* methodCaption_ = nullptr;
   QButtonGroup* recordType_ = nullptr;
+  store::TDM1* data_ = nullptr;
+  DossierStepList dossierSteps_;
+  std::unique_ptr<DossierLifecycle> lifecycle_;
 };
 
 }  // namespace tessaline

@@ -105,6 +105,25 @@ void EntryPages::Bind(store::TDM1& dm, FormState& form) {
   }
 }
 
+void EntryPages::Unbind() {
+  steps_.reset();
+  rules_.reset();
+  for (const BoundControl& bound : bound_) {
+    QWidget* control = bound.control;
+    if (auto* edit = qobject_cast<DBEdit*>(control)) {
+      edit->unbind();
+    } else if (auto* memo = qobject_cast<DBMemo*>(control)) {
+      memo->unbind();
+    } else if (auto* box = qobject_cast<DBCheckBox*>(control)) {
+      box->unbind();
+    } else if (auto* group = qobject_cast<DBRadioGroup*>(control)) {
+      group->unbind();
+    } else if (auto* list = qobject_cast<DBLookupComboBox*>(control)) {
+      list->unbind();
+    }
+  }
+}
+
 void EntryPages::AttachRules(QWidget& control, store::TDM1& dm) {
   const FieldBinding& binding = *BindingOf(control.objectName().toStdString());
   FieldRules& rules = *rules_;

@@ -36,6 +36,8 @@ class EntryPages : public QObject {
 
   // Binds every data control to its cursor and attaches the field rules.
   void Bind(store::TDM1& dm, FormState& form);
+  // Lets go of every cursor (before the data module closes).
+  void Unbind();
   // The dossier steps of these fields (post codes, record counts, the
   // "その他" goal, the format checks); valid after Bind().
   DossierSteps& Steps() { return *steps_; }

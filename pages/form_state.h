@@ -21,7 +21,8 @@ class FormState {
   virtual int RecordTypeIndex() const = 0;
 
   // Shows the entry page that holds `page` (a page or sub-page), scrolls its
-  // panel to `scrollPosition` and gives `field` the focus, visible.
+  // panel to `scrollPosition` (a negative one leaves it where it is) and
+  // gives `field` the focus, visible.
   virtual void ShowField(QWidget* page, int scrollPosition, QWidget* field) = 0;
 };
 

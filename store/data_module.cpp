@@ -176,6 +176,11 @@ void TDM1::OpenTables() {
     table->setPath(folder_.Store() / (name + ".cds"));
     tables[name] = std::move(table);
   }
+  // The tables now hold exactly what their files hold: remember the highest
+  // number the files carry, so that issuing a number need not read them again.
+  highestStoredRegNo_ = 0;
+  for (const std::string& name : RegNoTables())
+    highestStoredRegNo_ = std::max(highestStoredRegNo_, HighestRegNoIn(*tables.at(name)));
   setUpCursors(std::move(tables));
 }
 
@@ -271,8 +276,13 @@ void TDM1::SubCdsPost(Cursor& cursor, int keyFields) {
 }
 
 std::string TDM1::NewRegNo() {
-  int next = HighestStoredRegNo(folder_.Store()) + 1;
-  if (lastIssuedRegNo_ >= next) next = lastIssuedRegNo_ + 1;
+  // The files change during a run only by writing these tables, so the
+  // highest number in them is the one they held at opening or one the tables
+  // hold now; numbers issued in this run count too (also when their dossier
+  // was dropped).
+  int highest = std::max(highestStoredRegNo_, lastIssuedRegNo_);
+  for (const std::string& name : RegNoTables()) highest = std::max(highest, HighestRegNoIn(table(name)));
+  const int next = highest + 1;
   lastIssuedRegNo_ = next;
   Cursor& mainCursor = main();
   if (mainCursor.state() == CursorState::kBrowse) mainCursor.insert();

@@ -96,6 +96,7 @@ class TDM1 {
   MessageService& messages_;
   std::string failureDetail_;
   int lastIssuedRegNo_ = 0;
+  int highestStoredRegNo_ = 0;  // in the dossier table files when they were opened
   // In creation order, so that views and details go before their masters.
   std::vector<std::pair<std::string, std::unique_ptr<Cursor>>> cursors_;
   std::map<std::string, std::unique_ptr<Cursor>, std::less<>> working_;

@@ -48,11 +48,17 @@ int HighestStoredRegNo(const std::filesystem::path& storeFolder) {
     const std::filesystem::path file = FindExistingFile(storeFolder, name + ".cds");
     if (file.empty()) continue;
     const auto CdsGetMaxRegNo = Table::Open("CdsGetMaxRegNo", file);
-    const int regNo = CdsGetMaxRegNo->fieldIndex("REG_NO");
-    if (regNo < 0) continue;
-    for (const RowId id : CdsGetMaxRegNo->rowIds())
-      highest = std::max(highest, IssuedNumberOf(CdsGetMaxRegNo->row(id)[static_cast<std::size_t>(regNo)].bytes()));
+    highest = std::max(highest, HighestRegNoIn(*CdsGetMaxRegNo));
   }
+  return highest;
+}
+
+int HighestRegNoIn(const Table& table) {
+  const int regNo = table.fieldIndex("REG_NO");
+  if (regNo < 0) return 0;
+  int highest = 0;
+  for (const RowId id : table.rowIds())
+    highest = std::max(highest, IssuedNumberOf(table.row(id)[static_cast<std::size_t>(regNo)].bytes()));
   return highest;
 }
 

@@ -12,6 +12,7 @@
 namespace tessaline::store {
 
 class Cursor;
+class Table;
 
 // The dossier tables whose files hold registration numbers, in the order
 // they are scanned for the highest one.
@@ -23,6 +24,9 @@ const std::vector<std::string>& RegNoTables();
 // all digits are skipped; missing files are skipped. Throws CdsError or
 // FileError when a file cannot be read.
 int HighestStoredRegNo(const std::filesystem::path& storeFolder);
+
+// The same highest number over the rows of one table (0 without REG_NO).
+int HighestRegNoIn(const Table& table);
 
 // "XXK-" + `number` as six digits with leading zeros.
 std::string FormatRegNo(int number);

@@ -30,7 +30,11 @@ class DBLookupComboBox : public QComboBox {
   void setListSource(store::Cursor& list, std::string keyField, std::string displayField);
   void reloadList();
   void bind(store::Cursor& cursor, std::string_view field);
-  void unbind() { link_.unbind(); }
+  // Lets go of the bound cursor and of the list's cursor.
+  void unbind() {
+    link_.unbind();
+    dropListSource();
+  }
   const FieldLink& link() const { return link_; }
   bool editing() const { return link_.editing(); }
 

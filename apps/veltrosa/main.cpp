@@ -2,6 +2,8 @@
 // the event loop. The program folder is the executable's folder unless
 // TESSALINE_HOME names another (for tests and support). TESSALINE_SCREENSHOTS
 // names a folder to save a picture of every page into, then quits.
+#include <memory>
+
 #include <QApplication>
 #include <QTimer>
 
@@ -21,7 +23,9 @@ int main(int argc, char* argv[]) {
   const QString home = qEnvironmentVariable("TESSALINE_HOME", QApplication::applicationDirPath());
   const tessaline::ProgramFolder folder(home.toStdString());
   tessaline::QtMessageService messages;
-  tessaline::TFrmMain mainForm(folder, messages);
+  // The form goes before the data module ends: its controls hold cursors.
+  auto mainFormOwner = std::make_unique<tessaline::TFrmMain>(folder, messages);
+  tessaline::TFrmMain& mainForm = *mainFormOwner;
   messages.SetParent(&mainForm);
 
   // The data module opens the store after the main form exists; when the
@@ -34,6 +38,7 @@ int main(int argc, char* argv[]) {
     }
     return 1;
   }
+  mainForm.AttachDataModule(dataModule);
   tessaline::THelpFrm helpForm(mainForm.Help());
   QObject::connect(&mainForm, &tessaline::TFrmMain::HelpRequested, &helpForm, &tessaline::THelpFrm::BtnHelpClick);
 
@@ -41,12 +46,16 @@ int main(int argc, char* argv[]) {
   // Layout review: pictures of every page, then quit.
   if (const QString shots = qEnvironmentVariable("TESSALINE_SCREENSHOTS"); !shots.isEmpty()) {
     const bool saved = tessaline::SavePageScreenshots(mainForm, shots);
+    messages.SetParent(nullptr);
+    mainFormOwner.reset();
     dataModule.CloseTables();
     return saved ? 0 : 1;
   }
   // Start-up timing and smoke tests: quit as soon as the list is shown.
   if (qEnvironmentVariableIsSet("TESSALINE_QUIT_WHEN_SHOWN")) QTimer::singleShot(0, &app, &QApplication::quit);
   const int status = QApplication::exec();
+  messages.SetParent(nullptr);
+  mainFormOwner.reset();
   dataModule.CloseTables();
   return status;
 }

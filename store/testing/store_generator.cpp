@@ -95,6 +95,14 @@ std::vector<Value> GenerateRow(const TableSchema& schema, int dossier, int ordin
       row.emplace_back(7800.0);
     } else if (name == "TYPE") {
       row.emplace_back(std::string(1, "MNRST"[rng() % 5]));
+    } else if (schema.name == "NT_TBL_DETAIL" && name.starts_with("EVALUATE_")) {
+      // The evaluation entries of the detail row come as consistent groups
+      // (number, date and body together) or not at all; generated dossiers
+      // leave them empty so that they pass the checks of a save.
+      row.emplace_back();
+    } else if (name.starts_with("RESULTS_")) {
+      // Record counts: whole numbers of at most four digits, as the entry page keeps them.
+      row.emplace_back(static_cast<double>(rng() % 120));
     } else if (field.code() == TypeCode::kFloat) {
       if (rng() % 4 == 0)
         row.emplace_back();

@@ -1,0 +1,114 @@
+#pragma once
+// A program folder with a generated store, the main form and the data
+// module opened on it in the program's order, with scripted messages.
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "mainwindow/frm_main.h"
+#include "store/cursor.h"
+#include "store/data_module.h"
+#include "store/table.h"
+#include "store/testing/store_generator.h"
+#include "store/value_ops.h"
+#include "tests/support/scripted_messages.h"
+
+namespace tessaline::test {
+
+namespace fs = std::filesystem;
+
+inline std::string ReadBytes(const fs::path& file) {
+  QFile in(QString::fromStdString(file.string()));
+  if (!in.open(QIODevice::ReadOnly)) return {};
+  return in.readAll().toStdString();
+}
+
+class LifecycleSession {
+ public:
+  explicit LifecycleSession(int dossiers, std::uint32_t seed = 7) {
+    if (!dir_.isValid()) qFatal("no temporary folder");
+    root_ = fs::path(dir_.path().toStdString());
+    store::testing::WriteStore(root_ / "FLATT_FILES", dossiers, seed);
+    fs::create_directories(root_ / "Images");
+    std::ofstream(root_ / "HELP.TXT", std::ios::binary) << "help";
+    form_ = std::make_unique<TFrmMain>(ProgramFolder(root_), messages_);
+    data_ = std::make_unique<store::TDM1>(ProgramFolder(root_), messages_);
+    if (data_->DataModuleCreate() != store::StartResult::kOpened) qFatal("store did not open");
+    form_->AttachDataModule(*data_);
+    form_->show();
+  }
+  ~LifecycleSession() { CloseStore(); }
+
+  // Ends the run as the program does: the form lets go, the tables are written.
+  void CloseStore() {
+    if (!data_) return;
+    controls_.clear();
+    form_->DetachDataModule();
+    data_->CloseTables();
+    data_.reset();
+  }
+
+  // A control of the test, bound to the store: it goes before the store closes.
+  template <typename Control>
+  Control* Own(std::unique_ptr<Control> control) {
+    Control* raw = control.get();
+    controls_.push_back(std::move(control));
+    return raw;
+  }
+
+  TFrmMain& Form() { return *form_; }
+  store::TDM1& Data() { return *data_; }
+  DossierLifecycle& Lifecycle() { return *form_->Lifecycle(); }
+  ScriptedMessages& Messages() { return messages_; }
+  const fs::path& Root() const { return root_; }
+  fs::path Images() const { return root_ / "Images"; }
+  fs::path Store() const { return root_ / "FLATT_FILES"; }
+
+  // The bytes of every table file of the store.
+  std::map<std::string, std::string> TableFiles() const {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(Store()))
+      if (entry.is_regular_file()) files[entry.path().filename().string()] = ReadBytes(entry.path());
+    return files;
+  }
+
+ private:
+  QTemporaryDir dir_;
+  fs::path root_;
+  ScriptedMessages messages_;
+  std::unique_ptr<TFrmMain> form_;
+  std::unique_ptr<store::TDM1> data_;
+  std::vector<std::unique_ptr<QWidget>> controls_;
+};
+
+// Rows of a table file whose `field` holds `value` (as text), read from disk.
+inline int RowsInFile(const fs::path& store, const std::string& table, const std::string& field,
+                      const std::string& value) {
+  auto opened = store::Table::Open(table, store / (table + ".cds"));
+  store::Cursor cursor(opened);
+  const int f = cursor.fieldIndex(field);
+  int count = 0;
+  for (int row = 0; row < cursor.rowCount(); ++row)
+    if (store::FieldText(cursor.valueAt(row, f)) == value) ++count;
+  return count;
+}
+
+// The text of `field` in the first row of a table file whose `keyField` is `key`.
+inline std::string FieldInFile(const fs::path& store, const std::string& table, const std::string& keyField,
+                               const std::string& key, const std::string& field) {
+  auto opened = store::Table::Open(table, store / (table + ".cds"));
+  store::Cursor cursor(opened);
+  for (int row = 0; row < cursor.rowCount(); ++row)
+    if (store::FieldText(cursor.valueAt(row, cursor.fieldIndex(keyField))) == key)
+      return store::FieldText(cursor.valueAt(row, cursor.fieldIndex(field)));
+  return "<no row>";
+}
+
+}  // namespace tessaline::test

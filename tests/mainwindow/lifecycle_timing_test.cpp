@@ -1,0 +1,92 @@
+// Timing on a store of 5,000 dossiers: the program's start until the list
+// is shown (the real executable, offscreen), and New, Save and the menu
+// button of the open program. Figures are printed; the limits are the
+// ones the users were promised.
+#include <QAction>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QPushButton>
+
+#include "mainwindow/scroll_page.h"
+#include "tests/mainwindow/lifecycle_fixture.h"
+#include "widgets/db_edit.h"
+
+using tessaline::kYes;
+using tessaline::test::LifecycleSession;
+
+namespace {
+
+constexpr int kDossiers = 5000;
+constexpr qint64 kOperationLimitMs = 200;
+constexpr qint64 kStartLimitMs = 1500;
+
+template <typename Operation>
+qint64 Milliseconds(Operation&& operation) {
+  QElapsedTimer timer;
+  timer.start();
+  operation();
+  return timer.elapsed();
+}
+
+}  // namespace
+
+class LifecycleTimingTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void programShowsTheListQuickly() {
+    LifecycleSession s(kDossiers);
+    s.CloseStore();
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TESSALINE_HOME"), QString::fromStdString(s.Root().string()));
+    env.insert(QStringLiteral("TESSALINE_QUIT_WHEN_SHOWN"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(env);
+    QElapsedTimer timer;
+    timer.start();
+    program.start(QStringLiteral(VELTROSA_PATH), {});
+    QVERIFY(program.waitForFinished(30000));
+    const qint64 elapsed = timer.elapsed();
+    qInfo("start until the list of %d dossiers is shown: %lld ms", kDossiers, elapsed);
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(elapsed < kStartLimitMs);
+  }
+
+  void newSaveAndMenuStayQuick() {
+    LifecycleSession s(kDossiers);
+    auto* newAction = s.Form().findChild<QAction*>(QStringLiteral("ActNew"));
+    auto* postAction = s.Form().findChild<QAction*>(QStringLiteral("ActPost"));
+    auto* menu = s.Form().findChild<QPushButton*>(QStringLiteral("BitBtn2"));
+    auto& company = *s.Own(std::make_unique<tessaline::DBEdit>(s.Messages(), s.Form().EntryPage(0)->Panel()));
+    company.bind(s.Data().cursor("NT_TBL_DETAIL"), "SALES_COMPANY");
+    auto& title = *s.Own(std::make_unique<tessaline::DBEdit>(s.Messages(), s.Form().EntryPage(0)->Panel()));
+    title.bind(s.Data().main(), "TECH_TITLE");
+
+    // The part of New that reads every dossier table file for the highest number.
+    const qint64 numberMs = Milliseconds([&] { s.Data().NewRegNo(); });
+    s.Data().main().cancel();
+    const qint64 newMs = Milliseconds([&] { newAction->trigger(); });
+    // A dossier that passes the checks of a save needs its name.
+    QTest::keyClicks(&title, QStringLiteral("Timed technology"));
+    title.flush();
+    QTest::keyClicks(&company, QStringLiteral("Acme"));
+    company.flush();
+    s.Messages().Answer(kYes);
+    const qint64 saveMs = Milliseconds([&] { postAction->trigger(); });
+    s.Messages().Answer(kYes);  // leave without a comparison basis
+    const qint64 menuMs = Milliseconds([&] { menu->click(); });
+    // The untouched new dossier dropped by the menu button.
+    newAction->trigger();
+    const qint64 dropMs = Milliseconds([&] { menu->click(); });
+    qInfo(
+        "%d dossiers: New %lld ms (the number alone %lld ms), Save %lld ms, menu %lld ms, menu dropping a new "
+        "dossier %lld ms",
+        kDossiers, newMs, numberMs, saveMs, menuMs, dropMs);
+    QCOMPARE(s.Data().main().rowCount(), kDossiers + 1);
+    for (qint64 ms : {newMs, saveMs, menuMs, dropMs}) QVERIFY(ms < kOperationLimitMs);
+  }
+};
+
+QTEST_MAIN(LifecycleTimingTest)
+#include "lifecycle_timing_test.moc"
