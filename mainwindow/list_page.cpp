@@ -38,6 +38,7 @@ ListPage::ListPage(const ListPageActions& actions, QWidget* parent)
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  grid_->verticalHeader()->setDefaultSectionSize(20);  // one line of text per dossier
   connect(grid_, &QTableView::doubleClicked, actions.edit, &QAction::trigger);
 
   auto* panel = new QGroupBox(QStringLiteral("データ処理方法を選択してください"), this);

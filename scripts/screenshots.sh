@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# Starts the program on a virtual display and saves a picture of every page
-# of the main form into build/dev/screenshots/ for review.
+# Starts the program on a virtual display on a sample store of 30 generated
+# dossiers (a copy of the assembled program folder) and saves a picture of
+# every page of the main form into build/dev/screenshots/ for review.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out=${1:-build/dev/screenshots}
+out=$(realpath -m "${1:-build/dev/screenshots}")
+sample=build/dev/sample
+rm -rf "$sample"
+cp -r build/dev/dist "$sample"
+rm -rf "$sample/FLATT_FILES/CdsBK"
+build/dev/tools/make_sample_store "$sample/FLATT_FILES" 30
 mkdir -p "$out"
-TESSALINE_SCREENSHOTS=$(realpath "$out") xvfb-run -a build/dev/dist/Veltrosa
+TESSALINE_HOME=$(realpath "$sample") TESSALINE_SCREENSHOTS=$out xvfb-run -a "$sample/Veltrosa"
 ls "$out"
