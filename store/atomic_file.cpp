@@ -28,18 +28,19 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
   return bytes;
 }
 
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
-  std::filesystem::path temp = path;
-  temp += ".tmp-XXXXXX";
-  std::string pattern = temp.string();
+std::filesystem::path WriteTemporaryFileBeside(const std::filesystem::path& path, std::string_view bytes) {
+  std::string pattern = path.string() + ".tmp-XXXXXX";
   const int fd = ::mkstemp(pattern.data());
   if (fd < 0) throw FileError(Failure(path, "cannot create a temporary file"));
   const std::filesystem::path tempPath(pattern);
-  auto fail = [&](const char* what) {
-    const std::string message = Failure(path, what);
-    ::close(fd);
+  const auto removeTemp = [&] {
     std::error_code ignored;
     std::filesystem::remove(tempPath, ignored);
+  };
+  const auto fail = [&](const char* what) {
+    const std::string message = Failure(path, what);
+    ::close(fd);
+    removeTemp();
     throw FileError(message);
   };
   std::size_t done = 0;
@@ -55,10 +56,15 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
   if (::fchmod(fd, 0644) != 0) fail("cannot set permissions");
   if (::fsync(fd) != 0) fail("cannot flush");
   if (::close(fd) != 0) {
-    std::error_code ignored;
-    std::filesystem::remove(tempPath, ignored);
-    throw FileError(Failure(path, "cannot close"));
+    const std::string message = Failure(path, "cannot close");
+    removeTemp();
+    throw FileError(message);
   }
+  return tempPath;
+}
+
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+  const std::filesystem::path tempPath = WriteTemporaryFileBeside(path, bytes);
   if (std::rename(tempPath.c_str(), path.c_str()) != 0) {
     const std::string message = Failure(path, "cannot replace");
     std::error_code ignored;

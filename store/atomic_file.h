@@ -16,6 +16,11 @@ class FileError : public std::runtime_error {
 // The whole file. Throws FileError naming the file.
 std::string ReadWholeFile(const std::filesystem::path& path);
 
+// Writes `bytes` to a new temporary file beside `path` (same folder, so a
+// rename can replace `path`), flushed to the disk; returns its name. Throws
+// FileError naming `path`, leaving no temporary file behind.
+std::filesystem::path WriteTemporaryFileBeside(const std::filesystem::path& path, std::string_view bytes);
+
 // Writes `bytes` to a temporary file in the same folder, flushes it to the
 // disk and renames it over `path`, so a crash or a full disk leaves either
 // the old file or the new one, never half of one. Throws FileError.

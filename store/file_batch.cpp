@@ -26,36 +26,6 @@ void RemoveQuietly(const fs::path& path) {
   fs::remove(path, ignored);
 }
 
-// The bytes in a flushed temporary file beside `path`; returns its name.
-fs::path WriteBeside(const fs::path& path, std::string_view bytes) {
-  std::string pattern = path.string() + ".tmp-XXXXXX";
-  const int fd = ::mkstemp(pattern.data());
-  if (fd < 0) throw FileError(Failure(path, "cannot create a temporary file"));
-  const fs::path temp(pattern);
-  auto fail = [&](const char* what) {
-    const std::string message = Failure(path, what);
-    ::close(fd);
-    RemoveQuietly(temp);
-    throw FileError(message);
-  };
-  for (std::size_t done = 0; done < bytes.size();) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      fail("cannot write");
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::fchmod(fd, 0644) != 0) fail("cannot set permissions");
-  if (::fsync(fd) != 0) fail("cannot flush");
-  if (::close(fd) != 0) {
-    const std::string message = Failure(path, "cannot close");
-    RemoveQuietly(temp);
-    throw FileError(message);
-  }
-  return temp;
-}
-
 // The renames of a folder reach the disk.
 void FlushFolder(const fs::path& folder) {
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
@@ -77,7 +47,7 @@ void WriteFilesTogether(std::span<const FileContents> files) {
 
   std::vector<fs::path> temps;
   try {
-    for (const FileContents& file : files) temps.push_back(WriteBeside(file.path, file.bytes));
+    for (const FileContents& file : files) temps.push_back(WriteTemporaryFileBeside(file.path, file.bytes));
   } catch (const FileError&) {
     for (const fs::path& temp : temps) RemoveQuietly(temp);
     throw;
