@@ -2,9 +2,11 @@
 // the event loop. The program folder is the executable's folder unless
 // TESSALINE_HOME names another (for tests and support). TESSALINE_SCREENSHOTS
 // names a folder to save a picture of every page into, then quits.
+#include <cstdio>
 #include <memory>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include "common/program_folder.h"
@@ -16,6 +18,8 @@
 #include "store/data_module.h"
 
 int main(int argc, char* argv[]) {
+  QElapsedTimer sinceStart;
+  sinceStart.start();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tessaline"));
   tessaline::SetUpJapaneseUi(app);
@@ -51,8 +55,14 @@ int main(int argc, char* argv[]) {
     dataModule.CloseTables();
     return saved ? 0 : 1;
   }
-  // Start-up timing and smoke tests: quit as soon as the list is shown.
-  if (qEnvironmentVariableIsSet("TESSALINE_QUIT_WHEN_SHOWN")) QTimer::singleShot(0, &app, &QApplication::quit);
+  // Start-up timing and smoke tests: quit as soon as the list is shown,
+  // telling how long the start took.
+  if (qEnvironmentVariableIsSet("TESSALINE_QUIT_WHEN_SHOWN")) {
+    QTimer::singleShot(0, &app, [&sinceStart] {
+      std::fprintf(stderr, "list shown after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
+      QApplication::quit();
+    });
+  }
   const int status = QApplication::exec();
   messages.SetParent(nullptr);
   mainFormOwner.reset();
