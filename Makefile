@@ -8,13 +8,12 @@ build: deps
 	cmake --preset dev
 	cmake --build --preset dev
 
-# Sets everything up and starts the program on the assembled program folder.
-run: build
-	./scripts/run-veltrosa.sh build/dev/dist/Veltrosa
+# The README's two commands, for those who prefer make.
+run:
+	./scripts/run.sh
 
-# Sets everything up and runs every test.
-test: build
-	ctest --preset dev
+test:
+	./scripts/test.sh
 
 asan: deps
 	cmake --preset asan

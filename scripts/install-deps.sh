@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   # build
-  cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
+  cmake ninja-build g++ make clang libclang-rt-14-dev pkg-config
   # libraries
   qt6-base-dev qt6-translations-l10n libicu-dev libarchive-dev liblhasa-dev
   libgtest-dev libgmock-dev libbenchmark-dev
