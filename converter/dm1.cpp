@@ -1,7 +1,6 @@
 #include "converter/dm1.h"
 
 #include <algorithm>
-#include <cctype>
 #include <system_error>
 
 #include "common/byte_limit.h"
@@ -9,16 +8,13 @@
 #include "store/cds_packet.h"
 #include "store/file_batch.h"
 #include "store/store_error.h"
+#include "store/store_files.h"
 #include "store/value_ops.h"
 
 namespace tessaline::converter {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
 
 ColumnKind KindOfField(const store::FieldDef& field) {
   switch (field.code()) {
@@ -51,12 +47,8 @@ store::Value ToStoreValue(const ColumnValue& value, const store::FieldDef& field
 
 fs::path StagedTableFile(const fs::path& folder, std::string_view table) {
   const std::string name = std::string(table) + ".cds";
-  std::error_code ec;
-  if (fs::exists(folder / name, ec)) return folder / name;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (SameNameIgnoringCase(it->path().filename().string(), name)) return it->path();
-  }
-  return folder / name;
+  const fs::path found = store::FindExistingFile(folder, name);
+  return found.empty() ? folder / name : found;
 }
 
 TDataModule1::TDataModule1(fs::path tempFolder) : tempFolder_(std::move(tempFolder)) {}
