@@ -79,6 +79,13 @@ void SetComparisonId(store::Cursor& compare, const std::string& regNo) {
   if (const auto id = store::ComparisonIdOf(regNo)) compare.setValue("REC_ID", store::Value(*id));
 }
 
+// The files that could not be written, each with the reason.
+std::string UnwrittenFilesText(const std::vector<std::string>& failures) {
+  std::string text = "データファイルを保存できませんでした。";
+  for (const std::string& failure : failures) text += "\r\n" + failure;
+  return text + "\r\n\r\n";
+}
+
 }  // namespace
 
 DossierLifecycle::DossierLifecycle(store::TDM1& data, LifecycleForm& form, DossierStepList& steps,
@@ -170,7 +177,7 @@ void DossierLifecycle::DeleteRows(bool writeOneRowTables) {
     }
     if (ShowsRow(c)) c.deleteRow();
     // Written at once; a table holding nothing new keeps its file as it is.
-    if (writeOneRowTables && c.table().modified() && !c.table().path().empty()) c.table().save();
+    if (writeOneRowTables && c.table().modified() && !c.table().path().empty()) data_.SaveTable(c.table());
   }
 }
 
@@ -201,13 +208,12 @@ void DossierLifecycle::SaveDossier() {
     } else if (name == "NT_TBL_COMPARE_MAIN") {
       if (!Cursor("NT_TBL_DETAIL").isEmpty("COMPARE_TECH_TITLE")) {
         c.post();
-        c.table().save();
       } else {
         // Without a conventional technology there is nothing to compare.
         data_.DeleteAll(Cursor("NT_TBL_COMPARE_DETAIL"));
         if (ShowsRow(c)) c.deleteRow();
-        c.table().save();
       }
+      data_.SaveTable(c.table());
     } else if (name == "NT_TBL_DETAIL") {
       c.edit();
       c.post();
@@ -276,6 +282,7 @@ void DossierLifecycle::ActNewExecute() {
   PostDetails();
   compare.edit();
   form_.ShowDossierPages();
+  form_.FocusDossierTitle();
 }
 
 void DossierLifecycle::ActEditExecute() {
@@ -322,13 +329,36 @@ void DossierLifecycle::ActDellExecute() {
   DeleteDossierPictures(data_.folder().Images(), RegNo());
   DeleteDossierRows();
   mainCursor.deleteRow();
+  if (!data_.SaveTable(mainCursor.table())) ReportWriteFailures();
 }
 
 bool DossierLifecycle::Store() {
   if (!steps_.CheckDossier()) return false;
   SaveDossier();
-  DeletePendingPictures(data_.folder().Images());
   data_.main().post();
+  // The rows are stored in memory: from here on the dossier is a stored one,
+  // never dropped as an untouched new one, whatever happens to the files.
+  form_.SetRecordTypeIndex(1);
+  if (!data_.WriteChangedTables()) {
+    // Nothing is lost: the rows stay in memory and the save state stays on,
+    // so the user can make room and save again.
+    ReportWriteFailures();
+    form_.EnablePost();
+    return false;
+  }
+  // The cleared pictures go only once the rows without them are on disk.
+  DeletePendingPictures(data_.folder().Images());
+  return true;
+}
+
+bool DossierLifecycle::ReportWriteFailures() {
+  const std::vector<std::string> failures = data_.TakeWriteFailures();
+  if (failures.empty()) return false;
+  messages_.Show({"Tessaline",
+                  UnwrittenFilesText(failures) +
+                      "入力したデータは失われていません。ディスクの空き容量や書き込みの権限を確認してから、"
+                      "もう一度保存してください。",
+                  MessageIcon::Error, kOk});
   return true;
 }
 
@@ -354,6 +384,7 @@ bool DossierLifecycle::Discard() {
   } else {
     mainCursor.cancel();
   }
+  ReportWriteFailures();
   return true;
 }
 
@@ -402,8 +433,11 @@ void DossierLifecycle::ActCancelExecute() {
   ReturnToList();
 }
 
-void DossierLifecycle::WriteTables() {
-  for (const std::string& name : store::StoreTableNames()) data_.table(name).close();
+bool DossierLifecycle::WriteTables() {
+  if (data_.WriteChangedTables()) return true;
+  const std::string text = UnwrittenFilesText(data_.TakeWriteFailures()) +
+                           "保存できなかった変更は、終了すると失われます。\r\n終了しますか？";
+  return messages_.Show({"Tessaline", text, MessageIcon::Error, kYes | kNo, kNo}) == kYes;
 }
 
 bool DossierLifecycle::FormCloseQuery() {

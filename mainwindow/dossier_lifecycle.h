@@ -29,6 +29,8 @@ class LifecycleForm : public FormState {
   virtual void ShowListPage() = 0;
   // The first dossier page, with the preview back on its first tab.
   virtual void ShowDossierPages() = 0;
+  // A new dossier starts with its name.
+  virtual void FocusDossierTitle() = 0;
 };
 
 class DossierLifecycle {
@@ -48,8 +50,10 @@ class DossierLifecycle {
   // Closing the main window: true when it may close.
   bool FormCloseQuery();
   // Writes every table holding changes (or lacking its file), as closing
-  // the tables does, while their cursors stay open.
-  void WriteTables();
+  // the tables does, while their cursors stay open. When a file cannot be
+  // written the user is told which and why and decides whether to end
+  // anyway: true when the window may close.
+  bool WriteTables();
   // A page tab is about to change.
   void PageControl1Changing();
 
@@ -83,6 +87,9 @@ class DossierLifecycle {
   // was dropped (nothing is left to ask about).
   Outcome SaveOrDiscard(bool& droppedNew);
   void ReturnToList();
+  // Tells the user which table files could not be written and why; false
+  // when every write succeeded.
+  bool ReportWriteFailures();
   std::string RegNo();
 
   store::TDM1& data_;

@@ -1,10 +1,13 @@
 #include "mainwindow/frm_main.h"
 
+#include <utility>
+
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -105,9 +108,8 @@ TFrmMain::TFrmMain(ProgramFolder folder, MessageService& messages, QWidget* pare
   CreateTopBar();
   LoadHelp();
 
-  connect(pageControl_->tabBar(), &QTabBar::tabBarClicked, this, &TFrmMain::PageControl1Changing);
   connect(pageControl_, &QTabWidget::currentChanged, this, &TFrmMain::PageControl1Change);
-  pageControl_->setCurrentIndex(0);
+  ShowPageItself(listPage_);
   PageControl1Change(0);
   SetRecordTypeIndex(kNoDossier);
   DisablePost();
@@ -155,14 +157,15 @@ void TFrmMain::DetachDataModule() {
 }
 
 void TFrmMain::closeEvent(QCloseEvent* event) {
-  if (lifecycle_ && !lifecycle_->FormCloseQuery()) {
+  // Tables holding changes are written as the window closes; the cursors
+  // stay for the controls bound to them until the program ends. A table
+  // that cannot be written keeps the window open unless the user says so.
+  if (lifecycle_ && (!lifecycle_->FormCloseQuery() || !lifecycle_->WriteTables())) {
     event->ignore();
     return;
   }
-  // Tables holding changes are written as the window closes; the cursors
-  // stay for the controls bound to them until the program ends.
-  if (lifecycle_) lifecycle_->WriteTables();
   event->accept();
+  emit Closed();
 }
 
 void TFrmMain::CreateActions() {
@@ -209,6 +212,8 @@ void TFrmMain::LoadHelp() {
   }
 }
 
+// The save state lives in the save action; the save button follows it
+// (BindButtonToAction) and so does the cancel action.
 void TFrmMain::EnablePost() {
   actPost_->setEnabled(true);
   actCancel_->setEnabled(true);
@@ -219,20 +224,29 @@ void TFrmMain::DisablePost() {
   actCancel_->setEnabled(false);
 }
 
-bool TFrmMain::PostButtonEnabled() const { return postButton_->isEnabled(); }
-
-void TFrmMain::SetPostButtonEnabled(bool enabled) { postButton_->setEnabled(enabled); }
+bool TFrmMain::PostButtonEnabled() const { return actPost_->isEnabled(); }
 
 bool TFrmMain::OnListPage() const { return pageControl_->currentIndex() == 0; }
 
-void TFrmMain::ShowListPage() { pageControl_->setCurrentIndex(0); }
+void TFrmMain::ShowListPage() { ShowPageItself(listPage_); }
 
 void TFrmMain::ShowDossierPages() {
   // The preview's tab strip joins here with the preview page.
-  pageControl_->setCurrentIndex(1);
+  ShowPageItself(EntryPage(0));
+}
+
+void TFrmMain::FocusDossierTitle() {
+  if (auto* title = findChild<QWidget*>(QStringLiteral("TECH_TITLE"))) title->setFocus(Qt::OtherFocusReason);
+}
+
+void TFrmMain::ShowPageItself(QWidget* page) {
+  const bool before = std::exchange(changingPageItself_, true);
+  pageControl_->setCurrentWidget(page);
+  changingPageItself_ = before;
 }
 
 void TFrmMain::ShowField(QWidget* page, int scrollPosition, QWidget* field) {
+  const bool before = std::exchange(changingPageItself_, true);
   // Every tab widget between the field's page and the form shows its page.
   for (QWidget* child = page; child != nullptr && child != this; child = child->parentWidget()) {
     QWidget* holder = child->parentWidget();
@@ -245,6 +259,7 @@ void TFrmMain::ShowField(QWidget* page, int scrollPosition, QWidget* field) {
     if (scrollPosition >= 0 && (entry->isAncestorOf(page) || entry == page))
       entry->ScrollBar()->setValue(scrollPosition);
   }
+  changingPageItself_ = before;
   if (field != nullptr) field->setFocus(Qt::OtherFocusReason);
 }
 
@@ -260,11 +275,10 @@ void TFrmMain::SetRecordTypeIndex(int index) {
   recordType_->button(index)->setChecked(true);
 }
 
-void TFrmMain::PageControl1Changing(int index) {
-  if (lifecycle_ && index != pageControl_->currentIndex()) lifecycle_->PageControl1Changing();
-}
-
 void TFrmMain::PageControl1Change(int index) {
+  // A page the user chose (a tab, a key) first readies the description.
+  if (lifecycle_ && !changingPageItself_) lifecycle_->PageControl1Changing();
+  wheelRemainder_ = 0;
   // On the list page the tab row and the top bar are out of reach: dossier
   // pages open only through New and Edit.
   const bool onList = index == 0;
@@ -278,21 +292,58 @@ void TFrmMain::PageControl1Change(int index) {
   for (ScrollPage* page : entryPages_) {
     if (pageControl_->currentWidget() == page) page->ResetScroll();
   }
+  // Each page opens on its first sub-page (the records page on the private
+  // evaluations, as the forms always had it).
+  static const std::pair<const char*, const char*> kSubPageOnShow[] = {
+      {"TbsPattern1", "TabSheet19"}, {"TabSheet3", "PageEVALUATE2"}, {"TabSheet4", "TabSheet2"}};
+  for (const auto& [pageName, subPageName] : kSubPageOnShow) {
+    if (pageControl_->currentWidget()->objectName() != QLatin1String(pageName)) continue;
+    auto* subPage = findChild<QWidget*>(QString::fromLatin1(subPageName));
+    if (subPage == nullptr) continue;
+    if (auto* tabs = qobject_cast<QTabWidget*>(subPage->parentWidget()->parentWidget()))
+      tabs->setCurrentWidget(subPage);
+  }
 }
 
 bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Wheel) {
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget && widget->window() == this) {
-      for (ScrollPage* page : entryPages_) {
-        if (pageControl_->currentWidget() != page) continue;
-        const int notches = -static_cast<QWheelEvent*>(event)->angleDelta().y() / 120;
-        page->ScrollByNotches(notches);
-        return true;
-      }
-    }
-  }
+  if (BlocksPageKeys(watched, event) || ScrollsByWheel(watched, event)) return true;
   return QWidget::eventFilter(watched, event);
+}
+
+bool TFrmMain::BlocksPageKeys(QObject* watched, QEvent* event) const {
+  // From the list, dossier pages open only through New and Edit: the keys
+  // that switch tabs (Ctrl+Tab, Ctrl+PageDown …) do nothing there.
+  if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (widget == nullptr || widget->window() != this || !OnListPage()) return false;
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (!(key->modifiers() & Qt::ControlModifier)) return false;
+  switch (key->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool TFrmMain::ScrollsByWheel(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::Wheel) return false;
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (widget == nullptr || widget->window() != this) return false;
+  for (ScrollPage* page : entryPages_) {
+    if (pageControl_->currentWidget() != page) continue;
+    // Touchpads and fine wheels send parts of a notch: they add up until a
+    // whole notch is reached (120 eighths of a degree).
+    wheelRemainder_ += static_cast<QWheelEvent*>(event)->angleDelta().y();
+    const int notches = wheelRemainder_ / 120;
+    wheelRemainder_ -= notches * 120;
+    page->ScrollByNotches(-notches);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace tessaline

@@ -57,13 +57,13 @@ class TFrmMain : public QWidget, public LifecycleForm {
   void EnablePost() override;
   void DisablePost() override;
   bool PostButtonEnabled() const override;
-  void SetPostButtonEnabled(bool enabled) override;
   int RecordTypeIndex() const override;
   void SetRecordTypeIndex(int index) override;
   void ShowField(QWidget* page, int scrollPosition, QWidget* field) override;
   bool OnListPage() const override;
   void ShowListPage() override;
   void ShowDossierPages() override;
+  void FocusDossierTitle() override;
 
   QTabWidget* PageControl() const { return pageControl_; }
   ListPage* List() const { return listPage_; }
@@ -75,6 +75,8 @@ class TFrmMain : public QWidget, public LifecycleForm {
   void DataModuleAttached(store::TDM1& dataModule);
   // The store's cursors are about to go: bound controls let go of them.
   void DataModuleDetaching();
+  // The window closed: the program ends.
+  void Closed();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -84,8 +86,12 @@ class TFrmMain : public QWidget, public LifecycleForm {
   void CreateActions();
   void CreateTopBar();
   void LoadHelp();
-  void PageControl1Changing(int index);
   void PageControl1Change(int index);
+  // Shows a page as the program's own step (New, Edit, the menu, a check
+  // sending the user to a field): not a change the user made.
+  void ShowPageItself(QWidget* page);
+  bool BlocksPageKeys(QObject* watched, QEvent* event) const;
+  bool ScrollsByWheel(QObject* watched, QEvent* event);
   void ConnectLifecycle();
 
   ProgramFolder folder_;
@@ -113,6 +119,8 @@ class TFrmMain : public QWidget, public LifecycleForm {
   store::TDM1* data_ = nullptr;
   DossierStepList dossierSteps_;
   std::unique_ptr<DossierLifecycle> lifecycle_;
+  bool changingPageItself_ = false;
+  int wheelRemainder_ = 0;  // eighths of a degree not yet scrolled
 };
 
 }  // namespace tessaline

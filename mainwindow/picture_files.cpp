@@ -1,6 +1,8 @@
 #include "mainwindow/picture_files.h"
 
+#include <cctype>
 #include <string>
+#include <vector>
 
 #include "common/string_helpers.h"
 #include "store/store_files.h"
@@ -19,16 +21,34 @@ void DeleteMatching(const fs::path& images, const std::string& pattern) {
   }
 }
 
+// The dossier's picture files, pending deletions included, in the order
+// the folder lists them.
+std::vector<fs::path> DossierPictureFiles(const fs::path& images, std::string_view regNo) {
+  std::vector<fs::path> files;
+  for (const fs::path& entry : store::ListFolder(images, {.includeFolders = false}))
+    if (IsDossierPicture(entry.filename().string(), regNo)) files.push_back(entry);
+  return files;
+}
+
 }  // namespace
 
 void DeletePendingPictures(const fs::path& images) { DeleteMatching(images, "_*.*"); }
 
+bool IsDossierPicture(std::string_view fileName, std::string_view regNo) {
+  if (fileName.starts_with('_')) fileName.remove_prefix(1);
+  const std::string_view number = TrimBlanks(regNo);
+  // registration number, slot letter, "." and an extension
+  if (number.empty() || fileName.size() < number.size() + 3) return false;
+  if (!EqualsIgnoringCase(fileName.substr(0, number.size()), number)) return false;
+  const char slot = static_cast<char>(std::toupper(static_cast<unsigned char>(fileName[number.size()])));
+  return std::string_view("ABSTGHI").find(slot) != std::string_view::npos && fileName[number.size() + 1] == '.';
+}
+
 void RestorePendingPictures(const fs::path& images, std::string_view regNo) {
-  const std::string pattern = "_" + std::string(TrimBlanks(regNo)) + "*.*";
-  for (;;) {
-    const fs::path file = store::FndFile(images, pattern);
-    if (file.empty()) return;
-    const fs::path restored = file.parent_path() / file.filename().string().substr(1);
+  for (const fs::path& file : DossierPictureFiles(images, regNo)) {
+    const std::string name = file.filename().string();
+    if (!name.starts_with('_')) continue;
+    const fs::path restored = file.parent_path() / name.substr(1);
     std::error_code ec;
     if (fs::exists(restored, ec) || ec) return;
     fs::rename(file, restored, ec);
@@ -37,9 +57,11 @@ void RestorePendingPictures(const fs::path& images, std::string_view regNo) {
 }
 
 void DeleteDossierPictures(const fs::path& images, std::string_view regNo) {
-  const std::string trimmed = std::string(TrimBlanks(regNo));
-  if (trimmed.empty()) return;  // "**.*" would take every picture of the store
-  DeleteMatching(images, "*" + trimmed + "*.*");
+  for (const fs::path& file : DossierPictureFiles(images, regNo)) {
+    store::MakeWritable(file);
+    std::error_code ec;
+    if (!fs::remove(file, ec) || ec) return;
+  }
 }
 
 }  // namespace tessaline

@@ -12,12 +12,17 @@ namespace tessaline {
 // Deletes every pending deletion ("_*.*") of every dossier.
 void DeletePendingPictures(const std::filesystem::path& images);
 
-// Gives the dossier's pending deletions ("_" + regNo + "*.*") their names
-// back; a file whose restored name exists already stays as it is.
+// Whether a file name is one of the dossier's pictures: its registration
+// number, a slot letter (A, B, S, T, G, H, I) and an extension, with or
+// without the leading "_" of a pending deletion. Letter case is ignored.
+bool IsDossierPicture(std::string_view fileName, std::string_view regNo);
+
+// Gives the dossier's pending deletions their names back; a file whose
+// restored name exists already stays as it is.
 void RestorePendingPictures(const std::filesystem::path& images, std::string_view regNo);
 
-// Deletes every file whose name holds the registration number ("*" + regNo
-// + "*.*"), pending deletions included.
+// Deletes the dossier's picture files, pending deletions included, and no
+// other dossier's (another edition's number may contain this one).
 void DeleteDossierPictures(const std::filesystem::path& images, std::string_view regNo);
 
 }  // namespace tessaline

@@ -88,6 +88,7 @@ QWidget* EntryPages::Control(const QString& name) const {
 }
 
 void EntryPages::Bind(store::TDM1& dm, FormState& form) {
+  if (rules_) Unbind();  // bound to another store before
   for (const BoundControl& bound : bound_) BindControl(bound, dm);
   // Limits kept by the control rather than by the field.
   for (const char* name : {"REG_DATE", "DB_REG_DATE"})
@@ -106,6 +107,15 @@ void EntryPages::Bind(store::TDM1& dm, FormState& form) {
 }
 
 void EntryPages::Unbind() {
+  // The rules' handlers refer to the rules and the data module: they go
+  // first, so no signal reaches what is about to be destroyed.
+  for (const QMetaObject::Connection& connection : ruleConnections_) QObject::disconnect(connection);
+  ruleConnections_.clear();
+  for (const FieldBinding& binding : FieldBindings()) {
+    if (auto* box =
+            ControlAs<DBCheckBox>(QString::fromLatin1(binding.name.data(), static_cast<int>(binding.name.size()))))
+      SetCharFilter(*box, KeyFilterOf(binding.key));
+  }
   steps_.reset();
   rules_.reset();
   for (const BoundControl& bound : bound_) {
@@ -156,8 +166,9 @@ void EntryPages::AttachRules(QWidget& control, store::TDM1& dm) {
           break;
       }
     };
-    if (binding.change != ChangeRule::kNone) QObject::connect(edit, &QLineEdit::textChanged, edit, changeRule);
-    QObject::connect(edit, &Edit::exiting, edit, [&rules, edit, exit = binding.exit] {
+    if (binding.change != ChangeRule::kNone)
+      ruleConnections_.push_back(QObject::connect(edit, &QLineEdit::textChanged, edit, changeRule));
+    ruleConnections_.push_back(QObject::connect(edit, &Edit::exiting, edit, [&rules, edit, exit = binding.exit] {
       switch (exit) {
         case ExitRule::kEditExit:
           rules.EditExit(*edit);
@@ -174,43 +185,44 @@ void EntryPages::AttachRules(QWidget& control, store::TDM1& dm) {
         default:
           break;
       }
-    });
+    }));
     if (binding.exit == ExitRule::kPostCode) {
-      QObject::connect(edit, &Edit::entered, edit, [&rules] { rules.UsuallyEditEnter(); });
+      ruleConnections_.push_back(QObject::connect(edit, &Edit::entered, edit, [&rules] { rules.UsuallyEditEnter(); }));
     }
     if (edit->objectName() == QLatin1String("TECH_TITLE")) {
       // The name is repeated at the top of the other pages.
-      QObject::connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) {
+      ruleConnections_.push_back(QObject::connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) {
         for (const char* echo : {"TECH_TITLE2", "TECH_TITLE3", "TECH_TITLE4"}) {
           if (auto* label = ControlAs<QLabel>(QString::fromLatin1(echo))) label->setText(text);
         }
-      });
+      }));
     }
     return;
   }
   if (auto* memo = qobject_cast<DBMemo*>(&control)) {
-    QObject::connect(memo, &DBMemo::changed, memo, [&rules, memo, change = binding.change] {
+    ruleConnections_.push_back(QObject::connect(memo, &DBMemo::changed, memo, [&rules, memo, change = binding.change] {
       if (memo->loading()) return;
       if (change == ChangeRule::kSummary) {
         rules.SUMMARYChange(*memo);
       } else if (change == ChangeRule::kMemo) {
         FieldRules::MemoSpaceCheck(*memo);
       }
-    });
-    QObject::connect(memo, &DBMemo::exiting, memo, [&rules, memo, exit = binding.exit] {
+    }));
+    ruleConnections_.push_back(QObject::connect(memo, &DBMemo::exiting, memo, [&rules, memo, exit = binding.exit] {
       if (exit == ExitRule::kDescExit) rules.DESCExit(*memo);
       if (exit == ExitRule::kSummaryExit) rules.DESCExit(*memo, true);
       if (exit == ExitRule::kDescExitPatent) rules.DESCExit_Patent(*memo);
-    });
+    }));
     return;
   }
   if (auto* box = qobject_cast<DBCheckBox*>(&control)) {
     if (binding.change == ChangeRule::kOtherGoal) {
       QWidget* other = Control(QStringLiteral("TERGET_OTHER"));
-      QObject::connect(box, &QCheckBox::clicked, box,
-                       [&rules, box, other] { rules.TERGET_OTHER_YNClick(*box, *other); });
+      ruleConnections_.push_back(QObject::connect(box, &QCheckBox::clicked, box,
+                                                  [&rules, box, other] { rules.TERGET_OTHER_YNClick(*box, *other); }));
     } else {
-      QObject::connect(box, &QCheckBox::clicked, box, [&rules, box] { rules.BtnPostChange(*box); });
+      ruleConnections_.push_back(
+          QObject::connect(box, &QCheckBox::clicked, box, [&rules, box] { rules.BtnPostChange(*box); }));
       SetCharFilter(*box, [&rules, box](QChar key) {
         rules.ChangeCheckBoxKeyPress(*box, key);
         return true;
@@ -219,15 +231,17 @@ void EntryPages::AttachRules(QWidget& control, store::TDM1& dm) {
     return;
   }
   if (auto* group = qobject_cast<DBRadioGroup*>(&control)) {
-    QObject::connect(group, &DBRadioGroup::clicked, group, [&rules, group, change = binding.change] {
-      if (change == ChangeRule::kPostChangeSP) rules.BtnPostChangeSP(*group);
-      if (change == ChangeRule::kPostChange) rules.BtnPostChange(*group);
-    });
+    ruleConnections_.push_back(
+        QObject::connect(group, &DBRadioGroup::clicked, group, [&rules, group, change = binding.change] {
+          if (change == ChangeRule::kPostChangeSP) rules.BtnPostChangeSP(*group);
+          if (change == ChangeRule::kPostChange) rules.BtnPostChange(*group);
+        }));
     return;
   }
   if (auto* list = qobject_cast<DBLookupComboBox*>(&control)) {
     if (binding.change == ChangeRule::kPostChangeSP) {
-      QObject::connect(list, &DBLookupComboBox::picked, list, [&rules, list] { rules.BtnPostChangeSP(*list); });
+      ruleConnections_.push_back(
+          QObject::connect(list, &DBLookupComboBox::picked, list, [&rules, list] { rules.BtnPostChangeSP(*list); }));
     }
   }
 }

@@ -58,6 +58,7 @@ class EntryPages : public QObject {
   MessageService& messages_;
   std::vector<BoundControl> bound_;
   std::unique_ptr<FieldRules> rules_;
+  std::vector<QMetaObject::Connection> ruleConnections_;
   std::unique_ptr<DossierSteps> steps_;
 };
 

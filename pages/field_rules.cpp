@@ -78,10 +78,7 @@ QString NormalizedText(const QString& text) {
 
 FieldRules::FieldRules(FormState& form, MessageService& messages) : form_(form), messages_(messages) {}
 
-void FieldRules::MarkChanged() {
-  form_.EnablePost();
-  form_.SetPostButtonEnabled(true);
-}
+void FieldRules::MarkChanged() { form_.EnablePost(); }
 
 void FieldRules::BtnPostChange(QWidget& control) {
   // An edited dossier is marked by its tables' edit events.
@@ -133,7 +130,7 @@ void FieldRules::EditExitSP(Edit& edit) {
     const QString normalized = NormalizedText(edit.text());
     if (normalized != edit.text()) edit.setTextAndCaret(normalized, static_cast<int>(normalized.size()));
   }
-  form_.SetPostButtonEnabled(postEnabled);
+  form_.RestorePost(postEnabled);
 }
 
 void FieldRules::DESCExit(DBMemo& memo, bool always) {
@@ -236,9 +233,8 @@ void FieldRules::UsuallyEditChange(Edit& edit, store::Cursor& table, bool editin
   // Texts the program sets while no post-code edit has the focus (loading
   // a dossier) mark nothing.
   if (editing) {
-    form_.EnablePost();
     if (table.state() == store::CursorState::kBrowse) table.edit();
-    form_.SetPostButtonEnabled(true);
+    form_.EnablePost();
   }
   EditSpaceCheck(edit);
 }

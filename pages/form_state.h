@@ -10,12 +10,14 @@ class FormState {
  public:
   virtual ~FormState() = default;
 
-  // The save state: the save action, the save button and the cancel action together.
+  // The save state, one for the whole form: on means the open dossier has
+  // unsaved edits. The save action, the save button and the cancel action
+  // all follow it; nothing switches one of them alone.
   virtual void EnablePost() = 0;
   virtual void DisablePost() = 0;
-  // The save button alone (leaving some fields restores it as it was).
   virtual bool PostButtonEnabled() const = 0;
-  virtual void SetPostButtonEnabled(bool enabled) = 0;
+  // Puts the save state back as it was remembered.
+  void RestorePost(bool enabled) { enabled ? EnablePost() : DisablePost(); }
 
   // Edit mode of the open dossier: 0 new, 1 existing, -1 none.
   virtual int RecordTypeIndex() const = 0;

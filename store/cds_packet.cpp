@@ -491,19 +491,30 @@ CdsPacket DecodeCdsPacket(std::string_view bytes) {
   return packet;
 }
 
-std::string EncodeCdsPacket(const CdsPacket& packet) {
-  if (packet.fields.size() > 0xFFFF) throw CdsError("too many fields");
-  if (packet.rows.size() > 0xFFFFFFFFu) throw CdsError("too many rows");
+namespace {
+
+// One row as the encoder reads it, wherever the row is held.
+struct RowView {
+  std::uint8_t status = 0;
+  std::string_view marks;  // empty: derived from the values
+  const std::vector<Value>* values = nullptr;
+};
+
+template <class RowAt>
+std::string Encode(std::uint16_t majorVersion, std::uint16_t minorVersion, const std::vector<FieldDef>& fields,
+                   const std::vector<Property>& properties, std::size_t rowCount, RowAt rowAt) {
+  if (fields.size() > 0xFFFF) throw CdsError("too many fields");
+  if (rowCount > 0xFFFFFFFFu) throw CdsError("too many rows");
   std::string out;
   PutUint(out, kMagic, 4);
-  PutUint(out, packet.majorVersion, 2);
-  PutUint(out, packet.minorVersion, 2);
+  PutUint(out, majorVersion, 2);
+  PutUint(out, minorVersion, 2);
   PutUint(out, kHeaderSize, 4);
-  PutUint(out, packet.fields.size(), 2);
-  PutUint(out, packet.rows.size(), 4);
+  PutUint(out, fields.size(), 2);
+  PutUint(out, rowCount, 4);
   const std::size_t flagsAt = out.size();
   PutUint(out, 0, 6);  // flags and row offset, filled in below
-  for (const FieldDef& field : packet.fields) {
+  for (const FieldDef& field : fields) {
     if (field.name.empty() || field.name.size() > 255)
       throw CdsError("field name \"" + field.name + "\" is not 1 to 255 bytes");
     out.push_back(static_cast<char>(field.name.size()));
@@ -514,9 +525,9 @@ std::string EncodeCdsPacket(const CdsPacket& packet) {
     PutUint(out, field.properties.size(), 2);
     WriteProperties(out, field.properties);
   }
-  if (packet.properties.size() > 0xFFFF) throw CdsError("too many packet properties");
-  PutUint(out, packet.properties.size(), 2);
-  WriteProperties(out, packet.properties);
+  if (properties.size() > 0xFFFF) throw CdsError("too many packet properties");
+  PutUint(out, properties.size(), 2);
+  WriteProperties(out, properties);
   const std::size_t rowOffset = out.size();
   const bool offsetFits = rowOffset <= 0xFFFF;
   std::uint32_t flags = kFlagMetadata | (offsetFits ? kFlagRowOffset : 0);
@@ -524,14 +535,15 @@ std::string EncodeCdsPacket(const CdsPacket& packet) {
   out[flagsAt + 4] = static_cast<char>(offsetFits ? rowOffset & 0xFF : 0);
   out[flagsAt + 5] = static_cast<char>(offsetFits ? rowOffset >> 8 : 0);
 
-  CheckNoNestedTables(packet.fields);
-  const std::vector<Column> columns = ColumnsFor(packet.fields);
+  CheckNoNestedTables(fields);
+  const std::vector<Column> columns = ColumnsFor(fields);
   const std::size_t markBytes = (columns.size() + 3) / 4;
   std::string marks;
-  for (std::size_t r = 0; r < packet.rows.size(); ++r) {
-    const CdsRow& row = packet.rows[r];
-    if (row.values.size() != columns.size())
-      throw CdsError("row " + std::to_string(r + 1) + " has " + std::to_string(row.values.size()) + " values for " +
+  for (std::size_t r = 0; r < rowCount; ++r) {
+    const RowView row = rowAt(r);
+    const std::vector<Value>& values = *row.values;
+    if (values.size() != columns.size())
+      throw CdsError("row " + std::to_string(r + 1) + " has " + std::to_string(values.size()) + " values for " +
                      std::to_string(columns.size()) + " fields");
     out.push_back(static_cast<char>(row.status));
     if (!row.marks.empty()) {
@@ -540,13 +552,13 @@ std::string EncodeCdsPacket(const CdsPacket& packet) {
     } else {
       marks.assign(markBytes, '\0');
       for (std::size_t i = 0; i < columns.size(); ++i)
-        if (row.values[i].isNull()) marks[i / 4] = static_cast<char>(marks[i / 4] | (1 << ((i % 4) * 2)));
+        if (values[i].isNull()) marks[i / 4] = static_cast<char>(marks[i / 4] | (1 << ((i % 4) * 2)));
     }
     out += marks;
     for (std::size_t i = 0; i < columns.size(); ++i) {
       const int pair = (static_cast<unsigned char>(marks[i / 4]) >> ((i % 4) * 2)) & 3;
       if (pair != 0) continue;
-      if (row.values[i].isNull()) {
+      if (values[i].isNull()) {
         // Only a "special" decimal is stored as bytes yet read as null.
         if (columns[i].layout != Layout::kBcd)
           throw CdsError("row " + std::to_string(r + 1) + ": null value marked present");
@@ -556,13 +568,30 @@ std::string EncodeCdsPacket(const CdsPacket& packet) {
         continue;
       }
       try {
-        EncodeValue(out, columns[i], row.values[i]);
+        EncodeValue(out, columns[i], values[i]);
       } catch (const CdsError& e) {
         throw CdsError("row " + std::to_string(r + 1) + ", " + e.what());
       }
     }
   }
   return out;
+}
+
+}  // namespace
+
+std::string EncodeCdsPacket(const CdsPacket& packet) {
+  return Encode(packet.majorVersion, packet.minorVersion, packet.fields, packet.properties, packet.rows.size(),
+                [&packet](std::size_t r) {
+                  const CdsRow& row = packet.rows[r];
+                  return RowView{row.status, row.marks, &row.values};
+                });
+}
+
+std::string EncodeMergedRows(std::uint16_t majorVersion, const std::vector<FieldDef>& fields,
+                             const std::vector<Property>& properties, std::span<const std::vector<Value>* const> rows) {
+  return Encode(majorVersion, 0, fields, properties, rows.size(), [&rows](std::size_t r) {
+    return RowView{0, {}, rows[r]};
+  });
 }
 
 void MergeChangeLog(CdsPacket& packet) {

@@ -21,6 +21,7 @@
 // 0, no change log.
 
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -69,6 +70,11 @@ CdsPacket DecodeCdsPacket(std::string_view bytes);
 
 // The packet's bytes. Rows with marks are written with them.
 std::string EncodeCdsPacket(const CdsPacket& packet);
+
+// The bytes of a merged packet (every row current, status 0, null bits
+// derived) whose rows are held elsewhere: nothing is copied first.
+std::string EncodeMergedRows(std::uint16_t majorVersion, const std::vector<FieldDef>& fields,
+                             const std::vector<Property>& properties, std::span<const std::vector<Value>* const> rows);
 
 // Applies a packet's change log: afterwards the rows are the current rows
 // (each changed record at the place of its first version), with status 0 and

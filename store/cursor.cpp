@@ -168,6 +168,18 @@ void Cursor::refresh() {
 
 void Cursor::onTableChange(const TableChange& change) {
   if (posting_) return;  // post() re-reads the rows itself
+  if (state_ == CursorState::kEdit && position_ >= 0) {
+    // The row being edited went through another cursor: its pending buffer
+    // belongs to no row any more and must never be written over another.
+    const RowId editing = rows_[static_cast<std::size_t>(position_)];
+    const bool gone = change.kind == TableChange::Kind::kReset ||
+                      (change.kind == TableChange::Kind::kRemoved && change.row == editing);
+    if (gone) {
+      state_ = CursorState::kBrowse;
+      pending_.clear();
+      pendingChanged_ = false;
+    }
+  }
   if (change.kind == TableChange::Kind::kUpdated) {
     bool shapes = false;
     for (std::size_t i = 0; i < change.changedFields.size() && !shapes; ++i) {

@@ -1,15 +1,20 @@
 #include "store/data_module.h"
 
+#include <algorithm>
 #include <exception>
 #include <set>
+#include <system_error>
+#include <utility>
 
 #include "common/cp932_codec.h"
 #include "store/atomic_file.h"
+#include "store/parallel_save.h"
+#include "store/pending_files.h"
 #include "store/registration_numbers.h"
 #include "store/schemas.h"
 #include "store/store_error.h"
 #include "store/store_files.h"
-#include "store/table_file_rows.h"
+#include "store/table_layout.h"
 
 namespace tessaline::store {
 
@@ -72,10 +77,26 @@ std::vector<OrderKey> OrderOf(const std::string& fields) {
   return order;
 }
 
-bool NamesDossierTable(const std::string& fileName) {
-  std::string upper = fileName;
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return upper.find("_TBL_") != std::string::npos;
+// Code tables come with the program, and stores of older versions lack
+// the free items; both open empty when their file is missing.
+bool MayBeMissing(const std::string& table) {
+  if (table == "NT_TBL_DETAIL_FREE") return true;
+  const auto& codes = CodeTableSchemas();
+  return std::any_of(codes.begin(), codes.end(), [&](const TableSchema& code) { return code.name == table; });
+}
+
+// A table holding changes, or one whose file is missing, is written.
+bool NeedsWriting(const Table& table) {
+  if (table.path().empty()) return false;
+  std::error_code ec;
+  return table.modified() || !fs::exists(table.path(), ec);
+}
+
+// A store that holds no dossier table at all is a new one.
+bool HoldsAnyDossierTable(const fs::path& store) {
+  const auto& dossier = DossierTableSchemas();
+  return std::any_of(dossier.begin(), dossier.end(),
+                     [&](const TableSchema& table) { return !FindExistingFile(store, table.name + ".cds").empty(); });
 }
 
 }  // namespace
@@ -106,15 +127,25 @@ StartResult TDM1::DataModuleCreate() {
   fs::create_directories(backup, ignored);
   StartResult result = StartResult::kOpened;
   try {
-    OpenTables();
+    OpenStore();
   } catch (const std::exception& error) {
     failureDetail_ = error.what();
     result = restoreFromBackup();
     if (result != StartResult::kRestored) return result;
   }
+  // Only a store that opened completely becomes the backup.
   if (result == StartResult::kOpened) ReplaceFilesFrom(ListFolder(folder_.Store(), {.makeWritable = true}), backup);
-  setUpViews();
   return result;
+}
+
+void TDM1::OpenStore() {
+  OpenTables();
+  try {
+    setUpViews();
+  } catch (...) {
+    dropAll();
+    throw;
+  }
 }
 
 StartResult TDM1::restoreFromBackup() {
@@ -131,7 +162,7 @@ StartResult TDM1::restoreFromBackup() {
   }
   ReplaceFilesFrom(saved, folder_.Store());
   try {
-    OpenTables();
+    OpenStore();
   } catch (const std::exception& error) {
     failureDetail_ = error.what();
     return StartResult::kRestoreFailed;
@@ -141,35 +172,30 @@ StartResult TDM1::restoreFromBackup() {
 
 void TDM1::InstallPendingFiles() {
   const fs::path store = folder_.Store();
+  FinishInterruptedInstalls(store);
   std::vector<fs::path> pending;
   for (const fs::path& entry : ListFolder(store, {.includeFolders = false}))
     if (MatchesPattern(entry.filename().string(), "_*")) pending.push_back(entry);
-  for (const fs::path& file : pending) {
-    const std::string targetName = file.filename().string().substr(1);
-    const fs::path target = FindExistingFile(store, targetName);
-    if (NamesDossierTable(targetName) && !CopyRowsByPosition(target, file, RowCopyBackup{folder_.Templates()})) {
-      messages_.Show(ErrorBox(kInstallFailed));
-      continue;
-    }
-    std::error_code ec;
-    if (target.empty() || (fs::rename(file, target, ec), ec)) {
-      messages_.Show(ErrorBox(kInstallFailed));
-      continue;
-    }
-    RenumberContacts(target);
-  }
+  for (const fs::path& file : pending)
+    if (!InstallPendingFile(store, file, folder_.Templates())) messages_.Show(ErrorBox(kInstallFailed));
 }
 
 void TDM1::OpenTables() {
   dropAll();
   InstallPendingFiles();
   std::map<std::string, std::shared_ptr<Table>> tables;
+  const bool firstStart = !HoldsAnyDossierTable(folder_.Store());
   for (const std::string& name : StoreTableNames()) {
     const fs::path file = FindExistingFile(folder_.Store(), name + ".cds");
     if (!file.empty()) {
       tables[name] = Table::Open(name, file);
+      FitToLayout(*tables[name], SchemaOf(name).fields);
       continue;
     }
+    // A dossier table whose file went missing means a damaged store (opening
+    // it empty would write the empty table over the dossiers at close).
+    if (!firstStart && !MayBeMissing(name))
+      throw FileError((folder_.Store() / (name + ".cds")).string() + ": the table file is missing");
     // A missing file opens as an empty table and is written when closed.
     auto table = std::make_shared<Table>(name, SchemaOf(name).fields);
     if (name == "PL_STBL_PJT_TYPE") AddBuiltInProjectTypes(*table);
@@ -243,15 +269,46 @@ void TDM1::CloseTables() {
   for (const auto& entry : cursors_)
     if (seen.insert(&entry.second->table()).second) tables.push_back(entry.second->sharedTable());
   dropAll();
-  std::exception_ptr firstFailure;
-  for (const auto& table : tables) {
-    try {
-      table->close();
-    } catch (...) {
-      if (!firstFailure) firstFailure = std::current_exception();
+  for (const auto& table : tables) SaveTableIfNeeded(*table);
+}
+
+void TDM1::SaveTableIfNeeded(Table& table) {
+  if (NeedsWriting(table)) SaveTable(table);
+}
+
+bool TDM1::SaveTable(Table& table) {
+  const std::string file = table.path().string();
+  try {
+    table.save();
+    writeFailures_.erase(file);  // a later write stored what an earlier one could not
+    return true;
+  } catch (const std::exception& error) {
+    writeFailures_[file] = error.what();
+    return false;
+  }
+}
+
+bool TDM1::WriteChangedTables() {
+  std::vector<Table*> due;
+  for (const std::string& name : StoreTableNames())
+    if (NeedsWriting(table(name))) due.push_back(&table(name));
+  const std::vector<std::string> failures = SaveTablesInParallel(due);
+  for (std::size_t i = 0; i < due.size(); ++i) {
+    const std::string file = due[i]->path().string();
+    if (failures[i].empty()) {
+      writeFailures_.erase(file);
+    } else {
+      writeFailures_[file] = failures[i];
     }
   }
-  if (firstFailure) std::rethrow_exception(firstFailure);
+  return std::all_of(failures.begin(), failures.end(), [](const std::string& f) { return f.empty(); });
+}
+
+std::vector<std::string> TDM1::TakeWriteFailures() {
+  std::vector<std::string> failures;
+  for (auto& [file, reason] : writeFailures_) failures.push_back(std::move(reason));
+  writeFailures_.clear();
+  return failures;
 }
 
 void TDM1::DeleteAll(Cursor& cursor) {
@@ -261,7 +318,7 @@ void TDM1::DeleteAll(Cursor& cursor) {
     cursor.first();
     cursor.deleteRow();
   }
-  cursor.table().save();
+  SaveTable(cursor.table());
 }
 
 void TDM1::SubCdsPost(Cursor& cursor, int keyFields) {

@@ -49,7 +49,8 @@ class TDM1 {
   // file cannot be read; nothing is open then.
   void OpenTables();
   // Writes the tables holding changes or lacking their file, and closes
-  // them all. Pending rows not posted are dropped.
+  // them all. Pending rows not posted are dropped. A table that cannot be
+  // written does not stop the others; its failure is recorded.
   void CloseTables();
   bool isOpen() const { return !cursors_.empty(); }
   // Pending table files ("_" + table file name) replace their table files.
@@ -61,6 +62,17 @@ class TDM1 {
   Cursor& cursor(std::string_view name);
   Cursor& main() { return cursor("NT_TBL_MAIN"); }
   Table& table(std::string_view name) { return cursor(name).table(); }
+
+  // Writes a table's file crash-safely. A failure (full disk, no
+  // permission …) is recorded with the file and the reason; the table keeps
+  // its changes in memory, so a later write can still store them.
+  bool SaveTable(Table& table);
+  // Writes every table of the store that holds changes or lacks its file.
+  // False when any of them failed (recorded as above).
+  bool WriteChangedTables();
+  // The failures not yet reported and not since mended by a later write of
+  // the same file, each naming the file and why.
+  std::vector<std::string> TakeWriteFailures();
 
   // Deletes every row the cursor shows and writes its table's file.
   void DeleteAll(Cursor& cursor);
@@ -90,11 +102,16 @@ class TDM1 {
   Cursor& addCursor(const std::string& name, const std::shared_ptr<Table>& table);
   void dropAll();
   StartResult restoreFromBackup();
+  // OpenTables and the views; nothing is open when it throws.
+  void OpenStore();
+  // SaveTable when the table holds changes or its file is missing.
+  void SaveTableIfNeeded(Table& table);
   void setUpViews();
 
   ProgramFolder folder_;
   MessageService& messages_;
   std::string failureDetail_;
+  std::map<std::string, std::string> writeFailures_;  // file → why its last write failed
   int lastIssuedRegNo_ = 0;
   int highestStoredRegNo_ = 0;  // in the dossier table files when they were opened
   // In creation order, so that views and details go before their masters.

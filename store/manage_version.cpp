@@ -10,6 +10,7 @@
 #include "common/string_helpers.h"
 #include "store/atomic_file.h"
 #include "store/copy_rows.h"
+#include "store/file_batch.h"
 #include "store/store_files.h"
 #include "store/value_ops.h"
 
@@ -167,14 +168,16 @@ class WorkCopy {
   }
   const fs::path& path() const { return path_; }
 
-  // Puts every file that changed back into `folder`, each crash-safely.
+  // Puts every file that changed back into `folder`, all of them or none.
   void CommitTo(const fs::path& folder) const {
+    std::vector<FileContents> changed;
     for (const auto& entry : fs::directory_iterator(path_)) {
       const fs::path target = folder / entry.path().filename();
-      const std::string bytes = ReadWholeFile(entry.path());
+      std::string bytes = ReadWholeFile(entry.path());
       if (fs::exists(target) && ReadWholeFile(target) == bytes) continue;
-      WriteFileAtomically(target, bytes);
+      changed.push_back({target, std::move(bytes)});
     }
+    WriteFilesTogether(changed);
   }
 
  private:
@@ -239,18 +242,25 @@ bool UpgradeData(const ProgramFolder& program, const fs::path& folder, MessageSe
     return false;
   }
 
-  const WorkCopy work(folder);
-  UpgradeRun run(work.path(), program.Templates());
-  bool ok = true;
-  for (const int step : *steps) {
-    const bool done = run.Step(step);
-    if (step == 1 && done) continue;  // the first step reports only a failure
-    ShowMessage(messages, done ? MessageIcon::Warning : MessageIcon::Error, done ? kStepDone : kStepFailed);
-    if (step == 1) return false;  // and a failed first step ends the chain
-    ok = ok && done;
+  // Copying, stepping and committing may fail on the file system; the
+  // folder's files then stay exactly as they were.
+  try {
+    const WorkCopy work(folder);
+    UpgradeRun run(work.path(), program.Templates());
+    bool ok = true;
+    for (const int step : *steps) {
+      const bool done = run.Step(step);
+      if (step == 1 && done) continue;  // the first step reports only a failure
+      ShowMessage(messages, done ? MessageIcon::Warning : MessageIcon::Error, done ? kStepDone : kStepFailed);
+      if (step == 1) return false;  // and a failed first step ends the chain
+      ok = ok && done;
+    }
+    if (ok) work.CommitTo(folder);
+    return ok;
+  } catch (const std::exception&) {
+    ShowMessage(messages, MessageIcon::Error, kStepFailed);
+    return false;
   }
-  if (ok) work.CommitTo(folder);
-  return ok;
 }
 
 std::string EditionOf(const fs::path& folder) {

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "common/string_helpers.h"
+#include "store/atomic_file.h"
 #include "store/cds_file.h"
 #include "store/store_error.h"
 #include "store/value_ops.h"
@@ -104,6 +105,15 @@ void Table::removeAllRows() {
   notify({TableChange::Kind::kReset, 0, {}});
 }
 
+void Table::appendFields(const std::vector<FieldDef>& fields) {
+  if (fields.empty()) return;
+  fields_.insert(fields_.end(), fields.begin(), fields.end());
+  for (auto& slot : slots_)
+    if (slot) slot->resize(fields_.size());
+  modified_ = true;
+  notify({TableChange::Kind::kReset, 0, {}});
+}
+
 std::string Table::KeyOf(const Row& row, const std::vector<int>& fields) {
   std::string key;
   for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -159,8 +169,20 @@ CdsPacket Table::toPacket() const {
 
 void Table::save() {
   if (path_.empty()) throw StoreError("table " + name_ + " has no file");
-  WriteCdsFile(path_, toPacket());
+  WriteFileAtomically(path_, encode());
   modified_ = false;
+}
+
+std::string Table::encode() const {
+  std::vector<const Row*> rows;
+  rows.reserve(live_);
+  for (const auto& slot : slots_)
+    if (slot) rows.push_back(&*slot);
+  try {
+    return EncodeMergedRows(std::max(majorVersion_, PacketVersionFor(fields_)), fields_, properties_, rows);
+  } catch (const CdsError& e) {
+    throw CdsError(path_.string() + ": " + e.what());
+  }
 }
 
 void Table::close() {

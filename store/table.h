@@ -59,6 +59,9 @@ class Table {
   void updateRow(RowId id, Row values);
   void removeRow(RowId id);
   void removeAllRows();
+  // Adds fields after the last one, null in every row (a file of an older
+  // layout brought to the current one).
+  void appendFields(const std::vector<FieldDef>& fields);
 
   // Ids of the rows whose `fields` hold the values of `key` (ValueKey of
   // each), in table order.
@@ -71,6 +74,12 @@ class Table {
   bool modified() const { return modified_; }
   // Writes the whole table to its file crash-safely; clears the flag.
   void save();
+  // The bytes of the table's file: the current rows, merged. Only reads
+  // the table, so several tables can be encoded on other threads while the
+  // thread that owns them waits. Throws CdsError naming the file.
+  std::string encode() const;
+  // The table's file holds what encode() gave: clears the flag.
+  void markSaved() { modified_ = false; }
   // Writes the file when the table changed since it was opened or saved,
   // or when the file does not exist; otherwise writes nothing.
   void close();

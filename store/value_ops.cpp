@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/byte_limit.h"
 #include "common/number_text.h"
 #include "store/store_error.h"
 
@@ -76,7 +77,16 @@ Value CoerceToField(const Value& value, const FieldDef& field) {
   if (value.isNull()) return value;
   auto refuse = [&]() { return StoreError("field " + field.name + " cannot hold \"" + FieldText(value) + "\""); };
   switch (field.code()) {
-    case TypeCode::kString:
+    case TypeCode::kString: {
+      // A text wider than its field is cut at the width, never inside a
+      // two-byte character: no file may hold more than its layout declares.
+      const std::size_t width = field.varying() ? static_cast<std::size_t>(field.width()) : field.size();
+      const bool isText = value.holds<std::string>();
+      if (isText && (width == 0 || value.bytes().size() <= width)) return value;
+      const std::string text = isText ? value.bytes() : FieldText(value);
+      if (width == 0 || text.size() <= width) return Value(text);
+      return Value(std::string(CutToByteLimit(text, width)));
+    }
     case TypeCode::kWideString:
     case TypeCode::kBytes:
       if (value.holds<std::string>()) return value;

@@ -4,17 +4,21 @@
 // names a folder to save a picture of every page into, then quits.
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 
 #include "common/program_folder.h"
+#include "mainwindow/centre_window.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/help_form.h"
 #include "mainwindow/japanese_ui.h"
+#include "mainwindow/program_end.h"
 #include "mainwindow/qt_message_service.h"
 #include "mainwindow/screenshots.h"
+#include "mainwindow/start_failure.h"
 #include "store/data_module.h"
 
 int main(int argc, char* argv[]) {
@@ -37,16 +41,18 @@ int main(int argc, char* argv[]) {
   tessaline::store::TDM1 dataModule(folder, messages);
   const auto started = dataModule.DataModuleCreate();
   if (started != tessaline::store::StartResult::kOpened && started != tessaline::store::StartResult::kRestored) {
-    if (!dataModule.failureDetail().empty()) {
-      messages.Show({"Tessaline", dataModule.failureDetail(), tessaline::MessageIcon::Error, tessaline::kOk});
-    }
+    if (const auto message = tessaline::StartFailureMessage(started, dataModule.failureDetail()))
+      messages.Show(*message);
     return 1;
   }
   mainForm.AttachDataModule(dataModule);
   tessaline::THelpFrm helpForm(mainForm.Help());
   QObject::connect(&mainForm, &tessaline::TFrmMain::HelpRequested, &helpForm, &tessaline::THelpFrm::BtnHelpClick);
+  tessaline::EndProgramWithMainWindow(mainForm, helpForm);
 
   mainForm.show();
+  tessaline::CentreOnScreen(mainForm);
+  tessaline::CentreOnScreen(helpForm);
   // Layout review: pictures of every page, then quit.
   if (const QString shots = qEnvironmentVariable("TESSALINE_SCREENSHOTS"); !shots.isEmpty()) {
     const bool saved = tessaline::SavePageScreenshots(mainForm, shots);
@@ -66,6 +72,10 @@ int main(int argc, char* argv[]) {
   const int status = QApplication::exec();
   messages.SetParent(nullptr);
   mainFormOwner.reset();
+  // The window wrote every changed table as it closed; what is left here
+  // the user chose to give up, or it could not be written then either.
   dataModule.CloseTables();
+  for (const std::string& failure : dataModule.TakeWriteFailures())
+    std::fprintf(stderr, "not written: %s\n", failure.c_str());
   return status;
 }

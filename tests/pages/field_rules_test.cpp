@@ -65,11 +65,11 @@ class FieldRulesTest : public QObject {
     Focus(edit);
     edit->selectAll();
     edit->insert(QStringLiteral("ＡＢ"));
-    QVERIFY(store_->form.buttonEnabled);
-    store_->form.SetPostButtonEnabled(false);
+    QVERIFY(store_->form.postEnabled);
+    store_->form.DisablePost();
     Focus(store_->Control<DBEdit>("TECH_DVLP_COMPANY"));
     QCOMPARE(edit->text(), QStringLiteral("AB"));
-    QVERIFY(!store_->form.buttonEnabled);
+    QVERIFY(!store_->form.postEnabled);
   }
 
   void descriptionMemoOnLeaving() {
@@ -192,10 +192,9 @@ class FieldRulesTest : public QObject {
     auto* box = store_->Control<DBCheckBox>("KEYWD_ENV_YN");
     store_->form.recordType = 1;
     box->click();
-    QVERIFY(!store_->form.buttonEnabled);  // the table's edit event marks an edited dossier
+    QVERIFY(!store_->form.postEnabled);  // the table's edit event marks an edited dossier
     store_->form.recordType = 0;
     box->click();
-    QVERIFY(store_->form.buttonEnabled);
     QVERIFY(store_->form.postEnabled);
   }
 

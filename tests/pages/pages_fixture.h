@@ -25,10 +25,10 @@ class RecordingFormState : public FormState {
     int scroll;
     QWidget* field;
   };
-  void EnablePost() override { postEnabled = buttonEnabled = true; }
-  void DisablePost() override { postEnabled = buttonEnabled = false; }
-  bool PostButtonEnabled() const override { return buttonEnabled; }
-  void SetPostButtonEnabled(bool enabled) override { buttonEnabled = enabled; }
+  // One save state, as the main form keeps it.
+  void EnablePost() override { postEnabled = true; }
+  void DisablePost() override { postEnabled = false; }
+  bool PostButtonEnabled() const override { return postEnabled; }
   int RecordTypeIndex() const override { return recordType; }
   void ShowField(QWidget* page, int scrollPosition, QWidget* field) override {
     shown.push_back({page, scrollPosition, field});
@@ -36,7 +36,6 @@ class RecordingFormState : public FormState {
   }
 
   bool postEnabled = false;
-  bool buttonEnabled = false;
   int recordType = 1;
   std::vector<Shown> shown;
 };

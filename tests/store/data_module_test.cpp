@@ -209,9 +209,9 @@ TEST_F(DataModuleTest, PendingFileThatCannotBeInstalledChangesNothing) {
   fewer.pop_back();
   for (const Case& c :
        {Case{"dossier table without target",
-             "_NT_TBL_EVALUATE_RESULT.cds",
-             "NT_TBL_EVALUATE_RESULT",
-             "NT_TBL_EVALUATE_RESULT.cds",
+             "_NT_TBL_DETAIL_FREE.cds",
+             "NT_TBL_DETAIL_FREE",
+             "NT_TBL_DETAIL_FREE.cds",
              {}},
         Case{"code table without target", "_NT_STBL_HAC_SAI.cds", "NT_STBL_HAC_SAI", "NT_STBL_HAC_SAI.cds", {}},
         Case{"rows that do not fit", "_NT_TBL_COMPANY.cds", "NT_TBL_COMPANY", nullptr, {}}}) {

@@ -1,5 +1,7 @@
 // The table engine: cursors, pending rows, views, master-detail, lookups,
 // events, field text and copies by position.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "store/atomic_file.h"
@@ -379,6 +381,63 @@ TEST(Table, CopyRowsByPosition) {
   // A target with fewer fields is refused before anything is copied.
   EXPECT_THROW(CopyRowsByPosition(*current, *old), StoreError);
   EXPECT_EQ(old->rowCount(), 2u);
+}
+
+}  // namespace
+}  // namespace tessaline::store
+
+namespace tessaline::store {
+namespace {
+
+// A row being edited through one cursor and deleted through another: the
+// edit is gone with it and never lands on another row.
+TEST(Cursor, EditOfARowDeletedElsewhereIsDropped) {
+  struct Case {
+    const char* name;
+    std::function<void(Cursor& other, Table& table)> remove;
+  };
+  for (const Case& c : {Case{"deleted through a second cursor", [](Cursor&other, Table&) { other.deleteRow(); }},
+                        Case{"every row removed", [](Cursor&, Table&table) { table.removeAllRows(); }}}) {
+    SCOPED_TRACE(c.name);
+    SmallStore s;
+    Cursor editing(s.main);
+    Cursor other(s.main);
+    editing.setOrder({{"REG_NO"}});
+    other.setOrder({{"REG_NO"}});
+    editing.setValue("TECH_TITLE", Value("typed"));
+    ASSERT_EQ(editing.state(), CursorState::kEdit);
+    c.remove(other, *s.main);
+    EXPECT_EQ(editing.state(), CursorState::kBrowse);
+    EXPECT_NO_THROW(editing.post());
+    EXPECT_NO_THROW(editing.next());
+    for (const RowId id : s.main->rowIds())
+      EXPECT_NE(FieldText(s.main->row(id)[static_cast<std::size_t>(s.main->requireField("TECH_TITLE"))]), "typed");
+  }
+}
+
+// Text wider than its field is cut at the field's width wherever rows
+// enter a table, never inside a two-byte character.
+TEST(Table, TextIsCutToItsFieldsWidth) {
+  const std::string a = "\x82\xa0";  // "あ" in CP932
+  struct Case {
+    const char* name;
+    Value value;
+    std::string stored;
+  };
+  for (const Case& c :
+       {Case{"fits", Value("ab"), "ab"}, Case{"single bytes over", Value("abcdef"), "abcd"},
+        Case{"a two-byte character at the edge", Value("abc" + a), "abc"},
+        Case{"two-byte characters", Value(a + a + a), a + a}, Case{"a number as text", Value(123456.0), "1234"}}) {
+    SCOPED_TRACE(c.name);
+    auto narrow = std::make_shared<Table>("T", std::vector<FieldDef>{FieldDef::String("NAME", 4)});
+    auto wide = std::make_shared<Table>("W", std::vector<FieldDef>{FieldDef::String("NAME", 20)});
+    wide->appendRow({c.value});
+    CopyRowsByPosition(*wide, *narrow);
+    const RowId appended = narrow->appendRow({c.value});
+    for (const RowId id : narrow->rowIds()) EXPECT_EQ(FieldText(narrow->row(id)[0]), c.stored);
+    narrow->updateRow(appended, {c.value});
+    EXPECT_EQ(FieldText(narrow->row(appended)[0]), c.stored);
+  }
 }
 
 }  // namespace
