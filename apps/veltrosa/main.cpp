@@ -10,11 +10,14 @@
 #include <QTimer>
 
 #include "common/program_folder.h"
+#include "dialogs/child_record_forms.h"
+#include "dialogs/dialog_screenshots.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/help_form.h"
 #include "mainwindow/japanese_ui.h"
 #include "mainwindow/qt_message_service.h"
 #include "mainwindow/screenshots.h"
+#include "pages/entry_pages.h"
 #include "store/data_module.h"
 
 int main(int argc, char* argv[]) {
@@ -43,13 +46,22 @@ int main(int argc, char* argv[]) {
     return 1;
   }
   mainForm.AttachDataModule(dataModule);
+  // The record dialogs, with the lists that open them; windows of the main
+  // form, they let go of the store when the form does.
+  auto& entryPages = *mainForm.findChild<tessaline::pages::EntryPages*>(QStringLiteral("EntryPages"));
+  auto* childForms = new tessaline::ChildRecordForms(mainForm, entryPages, messages);
+  childForms->Bind(dataModule);
+  QObject::connect(&mainForm, &tessaline::TFrmMain::DataModuleDetaching, childForms,
+                   &tessaline::ChildRecordForms::Unbind);
   tessaline::THelpFrm helpForm(mainForm.Help());
   QObject::connect(&mainForm, &tessaline::TFrmMain::HelpRequested, &helpForm, &tessaline::THelpFrm::BtnHelpClick);
 
   mainForm.show();
   // Layout review: pictures of every page, then quit.
   if (const QString shots = qEnvironmentVariable("TESSALINE_SCREENSHOTS"); !shots.isEmpty()) {
-    const bool saved = tessaline::SavePageScreenshots(mainForm, shots);
+    const bool pagesSaved = tessaline::SavePageScreenshots(mainForm, shots);
+    const bool dialogsSaved = tessaline::SaveDialogScreenshots(*childForms, entryPages, dataModule, shots);
+    const bool saved = pagesSaved && dialogsSaved;
     messages.SetParent(nullptr);
     mainFormOwner.reset();
     dataModule.CloseTables();

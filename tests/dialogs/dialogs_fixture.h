@@ -1,7 +1,5 @@
 #pragma once
-// The record dialogs on a program folder with a generated store and the
-// shipped code tables, created in the program's order and bound to the data
-// module, with scripted messages. The open dossier is the first one.
+// The record dialogs on a program folder with a generated store.
 
 #include <filesystem>
 #include <functional>
@@ -34,26 +32,18 @@ namespace fs = std::filesystem;
 
 inline std::string Sjis(const QString& text) { return Utf8ToCp932(text.toStdString()).bytes; }
 
-class DialogsOnStore {
+// A program folder with a generated store and the shipped code tables, its
+// data module opened, with scripted messages. The open dossier is the first one.
+class StoreOnDisk {
  public:
-  explicit DialogsOnStore(int dossiers = 3) : folder_(dir_.path().toStdString()) {
+  explicit StoreOnDisk(int dossiers = 3) : folder_(dir_.path().toStdString()) {
     fs::create_directories(folder_.Store());
     store::testing::WriteStore(folder_.Store(), dossiers);
     WriteShippedTables(fs::path(TESSALINE_SOURCE_DIR) / "data" / "tables", folder_.Root());
     dm_ = std::make_unique<store::TDM1>(folder_, messages);
     if (dm_->DataModuleCreate() != store::StartResult::kOpened) qFatal("store did not open");
-    // The program's order.
-    moc = std::make_unique<TFrmMocRec>(messages);
-    prv = std::make_unique<TFrmPrvRec>(messages);
-    company = std::make_unique<TSALES_COMPANY_OTHER_Frm>(messages);
-    evaluation = std::make_unique<TEVALUATE_RESULT_Frm>(messages);
-    for (ChildRecordDialog* dialog : Dialogs()) dialog->Bind(*dm_);
-  }
-  ~DialogsOnStore() {
-    for (ChildRecordDialog* dialog : Dialogs()) dialog->Unbind();
   }
 
-  std::vector<ChildRecordDialog*> Dialogs() { return {moc.get(), prv.get(), company.get(), evaluation.get()}; }
   store::TDM1& dm() { return *dm_; }
   fs::path File(const std::string& table) const { return folder_.Store() / (table + ".cds"); }
   std::string RegNo() { return std::string(store::FieldText(dm_->main().value("REG_NO"))); }
@@ -97,8 +87,24 @@ class DialogsOnStore {
 
  private:
   std::unique_ptr<store::TDM1> dm_;
+};
 
+// The four dialogs, created in the program's order and bound.
+class DialogsOnStore : public StoreOnDisk {
  public:
+  DialogsOnStore()
+      : moc(std::make_unique<TFrmMocRec>(messages)),
+        prv(std::make_unique<TFrmPrvRec>(messages)),
+        company(std::make_unique<TSALES_COMPANY_OTHER_Frm>(messages)),
+        evaluation(std::make_unique<TEVALUATE_RESULT_Frm>(messages)) {
+    for (ChildRecordDialog* dialog : Dialogs()) dialog->Bind(dm());
+  }
+  ~DialogsOnStore() {
+    for (ChildRecordDialog* dialog : Dialogs()) dialog->Unbind();
+  }
+
+  std::vector<ChildRecordDialog*> Dialogs() { return {moc.get(), prv.get(), company.get(), evaluation.get()}; }
+
   std::unique_ptr<TFrmMocRec> moc;
   std::unique_ptr<TFrmPrvRec> prv;
   std::unique_ptr<TSALES_COMPANY_OTHER_Frm> company;
