@@ -135,15 +135,15 @@ void FieldRules::EditExitSP(Edit& edit) {
 
 void FieldRules::DESCExit(DBMemo& memo, bool always) {
   if (!always && !TableEditing(memo.cursor())) return;
-  MemoExit(memo, memo.maxBytes());
+  MemoExit(memo, memo.maxBytes(), messages_);
 }
 
 void FieldRules::DESCExit_Patent(DBMemo& memo) {
   if (!TableEditing(memo.cursor())) return;
-  MemoExit(memo, kPatentMemoLimit);
+  MemoExit(memo, kPatentMemoLimit, messages_);
 }
 
-void FieldRules::MemoExit(DBMemo& memo, int limit) {
+void FieldRules::MemoExit(DBMemo& memo, int limit, MessageService& messages) {
   const std::optional<std::string> stored = StoredForm(memo.text());
   if (!stored) return;
   // The text closes with one line break of its own.
@@ -157,24 +157,26 @@ void FieldRules::MemoExit(DBMemo& memo, int limit) {
   const QString shown = ShownForm(kept);
   if (shown != memo.text()) memo.setText(shown);
   if (over) {
-    messages_.Show(
+    messages.Show(
         Message{kTitle, "文字制限をオーバーしました。\r\n制限を越えた分は削除されます。", MessageIcon::None, kOk});
     QTimer::singleShot(0, &memo, [&memo] { memo.setFocus(Qt::OtherFocusReason); });
   }
 }
 
-void FieldRules::DBMemoSpExit(DBMemo& memo) {
+void FieldRules::DBMemoSpExit(DBMemo& memo) { SingleLineMemoExit(memo, kSingleLineMemoLimit, messages_); }
+
+void FieldRules::SingleLineMemoExit(DBMemo& memo, int limit, MessageService& messages) {
   const std::optional<std::string> stored = StoredForm(memo.text());
   if (!stored) return;
   const std::string text = NormalizeWidth(TrimTrailingLineBreaks(*stored));
   std::string_view kept = text;
-  const bool over = text.size() > static_cast<std::size_t>(kSingleLineMemoLimit);
-  if (over) kept = CutToByteLimit(text, static_cast<std::size_t>(kSingleLineMemoLimit));
+  const bool over = text.size() > static_cast<std::size_t>(limit);
+  if (over) kept = CutToByteLimit(text, static_cast<std::size_t>(limit));
   const QString shown = ShownForm(kept);
   if (shown != memo.text()) memo.setText(shown, 0);
   memo.setCaret(0);
   if (over) {
-    messages_.Show(
+    messages.Show(
         Message{kTitle, "文字制限をオーバーしました。\r\n制限を越えた分は削除されます。", MessageIcon::None, kOk});
     QTimer::singleShot(0, &memo, [&memo] { memo.setFocus(Qt::OtherFocusReason); });
   }

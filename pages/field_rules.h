@@ -45,7 +45,7 @@ class FieldRules {
   static void MemoSpaceCheck(QWidget& root, const QString& name);
 
   // Leaving a single-line edit.
-  void EditExit(Edit& edit);
+  static void EditExit(Edit& edit);
   void EditExitSP(Edit& edit);
 
   // Leaving a memo: trailing line breaks, width, one closing line break
@@ -53,6 +53,11 @@ class FieldRules {
   void DESCExit(DBMemo& memo, bool always = false);
   void DESCExit_Patent(DBMemo& memo);
   void DBMemoSpExit(DBMemo& memo);
+  // The steps of the two memo exit rules on their own, for memos outside
+  // the entry pages: DESCExit's (with a closing line break) and
+  // DBMemoSpExit's (caret to the start, no line break), cut to `limit`.
+  static void MemoExit(DBMemo& memo, int limit, MessageService& messages);
+  static void SingleLineMemoExit(DBMemo& memo, int limit, MessageService& messages);
 
   // Leaving a number edit.
   void RoundValue(Edit& edit);
@@ -78,7 +83,6 @@ class FieldRules {
 
  private:
   void MarkChanged();
-  void MemoExit(DBMemo& memo, int limit);
   enum class NumberShape { kHundredths, kHundredthsOrEmpty, kWhole };
   void RoundNumber(Edit& edit, NumberShape shape);
 

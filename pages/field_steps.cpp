@@ -35,7 +35,10 @@ constexpr PostCodeEdits kPostCodes[] = {
     {"SALES_POST_CODE_BUSINESS", "SALES_POST_CODE_BUSINESS1", "SALES_POST_CODE_BUSINESS2", "TabSheetSales"},
 };
 
-// An optional sign and at least one digit, nothing else.
+bool IsDate(const QString& text) { return IsDateText(text.toStdString()); }
+
+}  // namespace
+
 bool IsIntegerText(const QString& text) {
   qsizetype i = 0;
   if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) ++i;
@@ -45,10 +48,6 @@ bool IsIntegerText(const QString& text) {
   }
   return true;
 }
-
-bool IsDate(const QString& text) { return IsDateText(text.toStdString()); }
-
-}  // namespace
 
 std::pair<QString, QString> SplitPostCode(const QString& stored) {
   const qsizetype mark = stored.indexOf(QStringLiteral("〒"));

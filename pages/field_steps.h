@@ -46,6 +46,8 @@ class FieldSteps : public DossierSteps {
   MessageService& messages_;
 };
 
+// An optional sign and at least one digit, nothing else.
+bool IsIntegerText(const QString& text);
 // "〒123-4567" as its two parts; both empty unless the text has a "〒"
 // followed by a "-".
 std::pair<QString, QString> SplitPostCode(const QString& stored);

@@ -142,7 +142,8 @@ void NamePage(QWidget* panel, MessageService& messages, std::vector<BoundControl
   PanelBuilder sales(b.page(contacts, "TabSheetSales", U("営業")), messages, bound);
   Contact(sales, "_BUSINESS", "SALES_POST_CODE_BUSINESS1", "SALES_POST_CODE_BUSINESS2");
   PanelBuilder others(b.page(contacts, "TabSheetOtherContacts", U("その他")), messages, bound);
-  others.reserved(U("その他の問合せ先（４０件まで）"), 420, 840);
+  // The contact list and its buttons come with the contact dialog.
+  others.reserved(U("その他の問合せ先"), 420, 840)->setObjectName(QStringLiteral("CompanyOtherArea"));
 }
 
 // A described section of the summary page: heading and memo, then the
@@ -265,12 +266,13 @@ void RecordsPage(QWidget* panel, MessageService& messages, std::vector<BoundCont
   RecordCount(b, "RESULTS_SPE_TECH", U("港湾に係る新技術活用パイロット"), QStringLiteral("Label61"));
   RecordCount(b, "RESULTS_TEST", U("試験フィールド"));
   RecordCount(b, "RESULTS_RECYCLE", U("その他"), QStringLiteral("Label58"));
-  b.reserved(U("国土交通省の施工実績（２０件まで）"), 250);
+  // The record lists and their buttons come with the record dialogs.
+  b.reserved(U("国土交通省の施工実績（２０件まで）"), 250)->setObjectName(QStringLiteral("ProjectMocArea"));
   // The other counts stand where their checks scroll to.
   b.moveTo(470);
   RecordCount(b, "RESULTS_PUBLIC", U("その他公共機関"));
   RecordCount(b, "RESULTS_PRIVATE", U("民間"));
-  b.reserved(U("その他の施工実績（２０件まで）"), 300);
+  b.reserved(U("その他の施工実績（２０件まで）"), 300)->setObjectName(QStringLiteral("ProjectPrivateArea"));
 
   // The evaluations stand where their checks scroll to.
   b.moveTo(1090);
@@ -290,7 +292,7 @@ void RecordsPage(QWidget* panel, MessageService& messages, std::vector<BoundCont
   OtherCertification(other, 3);
   other.skip(10);
   OtherCertification(other, 4);
-  b.reserved(U("評価・証明結果（２０件まで）"), 260);
+  b.reserved(U("第三者評価・表彰等"), 260)->setObjectName(QStringLiteral("EvaluateResultArea"));
 
   b.heading(U("特許・実用新案"));
   b.reserved(U("特許の有無"), 60);

@@ -50,6 +50,9 @@ QVariant DBGridModel::data(const QModelIndex& index, int role) const {
                             .isNumeric();
     return QVariant::fromValue(Qt::Alignment(number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
   }
+  const GridColumn& shown = column(index.column());
+  if (role == Qt::BackgroundRole && shown.background.isValid()) return shown.background;
+  if (role == Qt::ForegroundRole && shown.foreground.isValid()) return shown.foreground;
   return {};
 }
 

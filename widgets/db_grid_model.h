@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <QAbstractTableModel>
+#include <QColor>
 
 #include "store/cursor.h"
 
@@ -26,6 +27,9 @@ struct GridColumn {
   QString title;
   int width = 64;
   bool visible = true;
+  // Cell colours of the column; invalid colours leave the grid's own.
+  QColor background = {};
+  QColor foreground = {};
 };
 
 class DBGridModel : public QAbstractTableModel {

@@ -11,6 +11,8 @@
 #include <QTimer>
 
 #include "common/program_folder.h"
+#include "dialogs/child_record_forms.h"
+#include "dialogs/dialog_screenshots.h"
 #include "mainwindow/centre_window.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/help_form.h"
@@ -19,6 +21,7 @@
 #include "mainwindow/qt_message_service.h"
 #include "mainwindow/screenshots.h"
 #include "mainwindow/start_failure.h"
+#include "pages/entry_pages.h"
 #include "store/data_module.h"
 
 int main(int argc, char* argv[]) {
@@ -46,6 +49,13 @@ int main(int argc, char* argv[]) {
     return 1;
   }
   mainForm.AttachDataModule(dataModule);
+  // The record dialogs, with the lists that open them; windows of the main
+  // form, they let go of the store when the form does.
+  auto& entryPages = *mainForm.findChild<tessaline::pages::EntryPages*>(QStringLiteral("EntryPages"));
+  auto* childForms = new tessaline::ChildRecordForms(mainForm, entryPages, messages);
+  childForms->Bind(dataModule);
+  QObject::connect(&mainForm, &tessaline::TFrmMain::DataModuleDetaching, childForms,
+                   &tessaline::ChildRecordForms::Unbind);
   tessaline::THelpFrm helpForm(mainForm.Help());
   QObject::connect(&mainForm, &tessaline::TFrmMain::HelpRequested, &helpForm, &tessaline::THelpFrm::BtnHelpClick);
   tessaline::EndProgramWithMainWindow(mainForm, helpForm);
@@ -55,7 +65,9 @@ int main(int argc, char* argv[]) {
   tessaline::CentreOnScreen(helpForm);
   // Layout review: pictures of every page, then quit.
   if (const QString shots = qEnvironmentVariable("TESSALINE_SCREENSHOTS"); !shots.isEmpty()) {
-    const bool saved = tessaline::SavePageScreenshots(mainForm, shots);
+    const bool pagesSaved = tessaline::SavePageScreenshots(mainForm, shots);
+    const bool dialogsSaved = tessaline::SaveDialogScreenshots(*childForms, entryPages, dataModule, shots);
+    const bool saved = pagesSaved && dialogsSaved;
     messages.SetParent(nullptr);
     mainFormOwner.reset();
     dataModule.CloseTables();

@@ -1,4 +1,4 @@
-#include "mainwindow/grid_helpers.h"
+#include "widgets/grid_helpers.h"
 
 #include <QAbstractItemModel>
 #include <QTableView>

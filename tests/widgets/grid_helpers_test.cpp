@@ -1,5 +1,5 @@
 // The grid width clamps and the row limit of the detail lists.
-#include "mainwindow/grid_helpers.h"
+#include "widgets/grid_helpers.h"
 
 #include <vector>
 

@@ -1,0 +1,24 @@
+#include "dialogs/dialog_layout.h"
+
+#include <QLabel>
+#include <QWidget>
+
+namespace tessaline::dialog_layout {
+
+QLabel* Label(QWidget* parent, const QString& text, int x, int y, int width) {
+  auto* label = new QLabel(text, parent);
+  label->setGeometry(x, y, width, kRowHeight);
+  return label;
+}
+
+void Row(QWidget* parent, int y, const QString& caption, QWidget* control, int width, const QString& hint) {
+  Label(parent, caption, kCaptionX, y, kControlX - kCaptionX - 8);
+  control->setGeometry(kControlX, y, width, kRowHeight);
+  if (!hint.isEmpty()) Label(parent, hint, kControlX + width + 10, y, 640 - kControlX - width);
+}
+
+QLabel* DeleteKeyHint(QWidget* parent, int y) {
+  return Label(parent, QStringLiteral("キーボードの”Delete”キーで選択をクリアできます。"), kControlX, y, 480);
+}
+
+}  // namespace tessaline::dialog_layout

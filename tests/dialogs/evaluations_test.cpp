@@ -1,0 +1,147 @@
+// The evaluation dialog: the one-line item, the 1020-byte limit counted in
+// CP932 bytes on leaving each memo, and its check.
+
+#include <QTest>
+
+#include "tests/dialogs/dialogs_fixture.h"
+#include "widgets/db_memo.h"
+
+namespace tessaline::test {
+
+namespace {
+
+constexpr const char* kOverLimit = "文字制限をオーバーしました。\r\n制限を越えた分は削除されます。";
+
+int StoredBytes(const QString& text) {
+  QString crlf = text;
+  crlf.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+  return static_cast<int>(Sjis(crlf).size());
+}
+
+}  // namespace
+
+class EvaluationsTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<DialogsOnStore> s_;
+
+  TEVALUATE_RESULT_Frm& Edit() {
+    s_->SetRows("NT_TBL_EVALUATE_RESULT", 1, [](store::Cursor& rows, int) {
+      for (const char* field : {"ITEM", "CONTENTS", "RESULT"}) rows.setValue(field, store::Value(std::string("x")));
+    });
+    s_->evaluation->EditRecord();
+    if (!QTest::qWaitForWindowActive(s_->evaluation.get())) qWarning("dialog not active");
+    return *s_->evaluation;
+  }
+
+  // Gives the memo `text` as a paste does, then leaves it.
+  void PasteAndLeave(DBMemo* memo, const QString& text) {
+    memo->setFocus(Qt::TabFocusReason);
+    Settle();
+    memo->selectAll();
+    memo->insertPlainText(text);
+    Find<QWidget>(*s_->evaluation, "BtnOk")->setFocus(Qt::TabFocusReason);
+    Settle();
+  }
+
+ private slots:
+  void init() { s_ = std::make_unique<DialogsOnStore>(); }
+  void cleanup() { s_.reset(); }
+
+  void theLimitOnLeavingAMemo_data() {
+    QTest::addColumn<QString>("memo");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<int>("bytesLeft");
+    QTest::addColumn<bool>("told");
+    const QString kanji510 = QString(510, QChar(0x6F22));  // 漢 ×510: 1020 bytes
+    // 1000 half-width katakana (1000 bytes) widen to 2000 bytes on leaving.
+    const QString halfKana = QString(1000, QChar(0xFF76));
+    QTest::newRow("item of exactly 1020 bytes") << "ITEM" << kanji510 << 1020 << false;
+    QTest::newRow("content of 1018 bytes and its line break") << "CONTENTS" << QString(509, QChar(0x6F22)) << 1020
+                                                             << false;
+    QTest::newRow("content widened past 1020") << "CONTENTS" << halfKana << 1020 << true;
+    // 1019 bytes then a two-byte character: the cut leaves 1019.
+    QTest::newRow("cut before a two-byte character") << "RESULTS" << (QString(1019, QLatin1Char('a')) + halfKana.left(1))
+                                                     << 1019 << true;
+  }
+  void theLimitOnLeavingAMemo() {
+    QFETCH(QString, memo);
+    QFETCH(QString, pasted);
+    QFETCH(int, bytesLeft);
+    QFETCH(bool, told);
+    TEVALUATE_RESULT_Frm& d = Edit();
+    auto* text = Find<DBMemo>(d, qPrintable(memo));
+    text->setMaxBytes(0);  // as pasted past the typing guard
+    PasteAndLeave(text, pasted);
+    text->setMaxBytes(TEVALUATE_RESULT_Frm::kTextLimit);
+    QCOMPARE(StoredBytes(text->text()), bytesLeft);
+    const bool shown = !s_->messages.Shown().empty() && s_->messages.Shown().back().text == kOverLimit;
+    QCOMPARE(shown, told);
+    d.BtnCancelClick();
+  }
+
+  void theItemStaysOnOneLine() {
+    TEVALUATE_RESULT_Frm& d = Edit();
+    auto* item = Find<DBMemo>(d, "ITEM");
+    item->setFocus(Qt::TabFocusReason);
+    Settle();
+    item->selectAll();
+    QTest::keyClicks(item, "ab");
+    QTest::keyClick(item, Qt::Key_Return);
+    QCOMPARE(item->text(), QStringLiteral("ab"));
+    QCOMPARE(d.focusWidget(), item);
+    // A pasted break stays; trailing breaks shrink to one; the caret goes home.
+    PasteAndLeave(item, QStringLiteral("a\nb\n\n\n"));
+    QCOMPARE(item->text(), QStringLiteral("a\nb\n"));
+    QCOMPARE(item->caret(), 0);
+    d.BtnCancelClick();
+  }
+
+  void checkEvl_data() {
+    QTest::addColumn<QStringList>("empty");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("all empty: the item first") << QStringList{"ITEM", "CONTENTS", "RESULTS"}
+                                               << "証明項目を入力してください" << "ITEM";
+    QTest::newRow("content") << QStringList{"CONTENTS", "RESULTS"} << "試験調査内容を入力してください"
+                             << "CONTENTS";
+    QTest::newRow("result") << QStringList{"RESULTS"} << "結果を入力してください" << "RESULTS";
+  }
+  void checkEvl() {
+    QFETCH(QStringList, empty);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    TEVALUATE_RESULT_Frm& d = *s_->evaluation;
+    s_->SetRows("NT_TBL_EVALUATE_RESULT", 0);
+    d.AddRecord();
+    for (const char* name : {"ITEM", "CONTENTS", "RESULTS"})
+      if (!empty.contains(QLatin1String(name))) Find<DBMemo>(d, name)->setText(QStringLiteral("text"));
+    s_->messages.Answer(kYes);
+    d.BtnOkClick();
+    QCOMPARE(s_->messages.Shown().back(),
+             (Message{"Tessaline", message.toStdString(), MessageIcon::Information, kOk}));
+    QCOMPARE(d.focusWidget(), Find<QWidget>(d, qPrintable(focus)));
+    QVERIFY(d.isVisible());
+    d.BtnCancelClick();
+    QVERIFY(d.Cursor().isEmpty());
+  }
+
+  void anAddedEvaluationIsStoredWithItsTexts() {
+    TEVALUATE_RESULT_Frm& d = *s_->evaluation;
+    s_->SetRows("NT_TBL_EVALUATE_RESULT", 2);
+    d.AddRecord();
+    for (const char* name : {"ITEM", "CONTENTS", "RESULTS"}) Find<DBMemo>(d, name)->setText(QStringLiteral("評価"));
+    s_->messages.Answer(kYes);
+    d.BtnOkClick();
+    QVERIFY(!d.isVisible());
+    QCOMPARE(d.Cursor().rowCount(), 3);
+    QCOMPARE(store::FieldText(d.Cursor().value("EVALUATE_ID")), std::string("3"));
+    QCOMPARE(d.Cursor().fieldText("RESULT"), Sjis(QStringLiteral("評価")));
+    QCOMPARE(s_->FileDump("NT_TBL_EVALUATE_RESULT"), s_->MemoryDump("NT_TBL_EVALUATE_RESULT"));
+  }
+};
+
+}  // namespace tessaline::test
+
+QTEST_MAIN(tessaline::test::EvaluationsTest)
+#include "evaluations_test.moc"
