@@ -8,6 +8,7 @@
 #include <archive_entry.h>
 
 #include "archive/archive_error.h"
+#include "archive/packed_name.h"
 #include "archive/wildcard.h"
 
 namespace tessaline::archive {
@@ -137,6 +138,7 @@ void PackWithLibarchive(const fs::path& archive, const std::vector<fs::path>& fi
     struct stat info {};
     if (!in || ::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
       fail("ファイル \"" + file.string() + "\" を読み込めません。");
+    if (const PackedName name = PackedNameOf(file); !name.ok()) fail(name.refusal);
     std::unique_ptr<struct archive_entry, void (*)(struct archive_entry*)> entry(archive_entry_new(),
                                                                                  archive_entry_free);
     archive_entry_set_pathname_utf8(entry.get(), file.filename().string().c_str());

@@ -1,6 +1,7 @@
 #include "archive_test_support.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -76,6 +77,16 @@ bool HaveProgram(const std::string& name) {
 int RunQuiet(const std::string& command) {
   const int status = std::system(("TZ=UTC " + command + " > /dev/null 2>&1").c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string OutputOf(const std::string& command) {
+  std::string out;
+  FILE* pipe = ::popen(("TZ=UTC " + command + " 2> /dev/null").c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  ::pclose(pipe);
+  return out;
 }
 
 std::string Quote(const fs::path& path) {

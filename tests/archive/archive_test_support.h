@@ -45,6 +45,8 @@ Bytes RandomBytes(std::size_t size, std::uint32_t seed);
 // discarded) for its exit status.
 bool HaveProgram(const std::string& name);
 int RunQuiet(const std::string& command);
+// Standard output of a shell command (TZ=UTC, standard error discarded).
+std::string OutputOf(const std::string& command);
 std::string Quote(const fs::path& path);
 
 // A level-0 member with a raw path (for names no writer of ours produces).

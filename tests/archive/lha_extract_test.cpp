@@ -153,6 +153,8 @@ TEST(LhaPacking, UpdateReplacesMembersOfTheSameName) {
       {"letter case ignored", {{"Main.Cds", "old"}}, {{"MAIN.cds", "new"}}, {{"MAIN.cds", "new"}}},
       {"same name twice in one call", {}, {{"a.txt", "first"}, {"sub/a.txt", "second"}}, {{"a.txt", "second"}}},
       {"Shift-JIS name", {{"表.txt", "old"}}, {{"表.txt", "新しい"}}, {{"表.txt", "新しい"}}},
+      {"one stored name typed two ways", {{"～.txt", "old"}}, {{"〜.txt", "new"}}, {{"～.txt", "new"}}},
+      {"trail bytes are no letters", {{"ア.txt", "a"}}, {{"ヂ.txt", "d"}}, {{"ア.txt", "a"}, {"ヂ.txt", "d"}}},
   };
   for (const UpdateCase& c : cases) {
     ScratchFolder scratch;
@@ -181,16 +183,33 @@ TEST(LhaPacking, UpdateReplacesMembersOfTheSameName) {
   }
 }
 
-TEST(LhaPacking, RefusesNamesWithoutShiftJisFormAndLeavesTheArchiveAlone) {
+TEST(LhaPacking, RefusesNamesItCouldNotStoreOrReadBackAndLeavesTheArchiveAlone) {
+  const struct {
+    std::string name;
+    std::string message_part;
+  } cases[] = {
+      {"smile😀.txt", "Shift-JIS で表せない"},
+      {"yen¥.txt", "Shift-JIS で表せない"},  // would be stored as the separator 0x5C
+      {"鷗外.txt", "Shift-JIS で表せない"},  // would be stored as 鴎
+      {"back\\slash.txt", "\\ / :"},
+      {"drive:stream.txt", "\\ / :"},
+      {"missing.txt", "読み込めません"},
+  };
   ScratchFolder scratch;
   const fs::path archive = scratch / "a.lzh";
   WriteBytes(scratch / "ok.txt", ToBytes("ok"));
   archive::UpdateLhaArchive(archive, {scratch / "ok.txt"});
   const Bytes before = ReadBytes(archive);
-  WriteBytes(scratch / "smile😀.txt", ToBytes("x"));
-  EXPECT_THROW(archive::UpdateLhaArchive(archive, {scratch / "smile😀.txt"}), ArchiveError);
-  EXPECT_THROW(archive::UpdateLhaArchive(archive, {scratch / "missing.txt"}), ArchiveError);
-  EXPECT_EQ(ReadBytes(archive), before);
+  for (const auto& c : cases) {
+    if (c.name != "missing.txt") WriteBytes(scratch / c.name, ToBytes("x"));
+    try {
+      archive::UpdateLhaArchive(archive, {scratch / "ok.txt", scratch / c.name});
+      ADD_FAILURE() << c.name << ": packed";
+    } catch (const ArchiveError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message_part), std::string::npos) << c.name << ": " << e.what();
+    }
+    EXPECT_EQ(ReadBytes(archive), before) << c.name;
+  }
 }
 
 TEST(LhaPacking, RefusesToUpdateAFileThatIsNoArchive) {
