@@ -4,6 +4,8 @@
 
 #include "archive/lha_extract.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "archive/archive_error.h"
@@ -131,6 +133,49 @@ TEST(LhaExtraction, AFailureTakesBackTheTargetFoldersItMade) {
   WriteBytes(scratch / "bad.lzh", ToBytes("no archive"));
   EXPECT_THROW(ExtractLhaArchive(scratch / "bad.lzh", scratch / "new/Temp"), ArchiveError);
   EXPECT_FALSE(fs::exists(scratch / "new"));
+}
+
+// The members are all written; placing them fails on the second, after the
+// first could already have replaced its old file.
+TEST(LhaExtraction, AFailedPlacingLeavesTheTargetAsItWas) {
+  const struct {
+    std::string what;
+    std::function<void(const fs::path&)> block_b;
+    std::string message_part;
+  } cases[] = {
+      {"a folder of a member's name",
+       [](const fs::path& target) {
+         fs::create_directories(target / "b.txt");
+         WriteBytes(target / "b.txt/inside.txt", ToBytes("inside"));
+       },
+       "フォルダー"},
+      {"a read-only file of a member's name",
+       [](const fs::path& target) {
+         WriteBytes(target / "b.txt", ToBytes("old b"));
+         fs::permissions(target / "b.txt", fs::perms::owner_read | fs::perms::group_read);
+       },
+       "読み取り専用"},
+  };
+  for (const auto& c : cases) {
+    ScratchFolder scratch;
+    const fs::path archive = scratch / "a.lzh";
+    WriteBytes(archive, ArchiveOf({Member("a.txt", ToBytes("new a")), Member("b.txt", ToBytes("new b")),
+                                   Member("c.txt", ToBytes("new c"))}));
+    const fs::path target = scratch / "target";
+    fs::create_directories(target);
+    WriteBytes(target / "a.txt", ToBytes("old a"));
+    c.block_b(target);
+    const std::vector<std::string> before = FilesBelow(target);
+    try {
+      ExtractLhaArchive(archive, target);
+      ADD_FAILURE() << c.what << ": extracted";
+    } catch (const ArchiveError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message_part), std::string::npos) << c.what << ": " << e.what();
+    }
+    EXPECT_EQ(FilesBelow(target), before) << c.what;
+    EXPECT_EQ(ReadBytes(target / "a.txt"), ToBytes("old a")) << c.what;
+    EXPECT_EQ(std::distance(fs::directory_iterator(target), fs::directory_iterator()), 2) << c.what;
+  }
 }
 
 TEST(LhaExtraction, AnEmptyArchiveIsValid) {
