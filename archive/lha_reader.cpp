@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include <lhasa.h>
 
 #include "archive/archive_error.h"
+#include "archive/file_bytes.h"
 #include "archive/lha_crc16.h"
 
 namespace tessaline::archive {
@@ -124,10 +123,7 @@ LhaArchiveReader::~LhaArchiveReader() {
 }
 
 LhaArchiveReader LhaArchiveReader::FromFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ArchiveError("書庫ファイル \"" + path + "\" を開けません。");
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return LhaArchiveReader(std::move(bytes), path);
+  return LhaArchiveReader(ReadFileBytes(path), path);
 }
 
 std::optional<LhaMember> LhaArchiveReader::Next() {

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "archive/archive_error.h"
+#include "archive/file_bytes.h"
 #include "archive/lha_crc16.h"
 #include "archive/lha_reader.h"
 #include "archive/packed_name.h"
@@ -27,14 +28,6 @@ void PutLe(std::vector<std::uint8_t>& out, std::uint64_t value, int width) {
 void SetLe16(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value) {
   out[at] = static_cast<std::uint8_t>(value);
   out[at + 1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-std::vector<std::uint8_t> ReadWholeFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ArchiveError("ファイル \"" + path.string() + "\" を読み込めません。");
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw ArchiveError("ファイル \"" + path.string() + "\" を読み込めません。");
-  return bytes;
 }
 
 std::uint32_t ModificationTime(const fs::path& path) {
@@ -58,7 +51,7 @@ struct KeptMember {
 std::vector<std::uint8_t> ExistingArchive(const fs::path& archive) {
   std::error_code ec;
   if (!fs::exists(archive, ec)) return {};
-  return ReadWholeFile(archive);
+  return ReadFileBytes(archive);
 }
 
 std::vector<KeptMember> MembersOf(LhaArchiveReader& reader) {
@@ -143,7 +136,7 @@ std::vector<std::string> UpdateLhaArchive(const fs::path& archive, const std::ve
   std::vector<std::string> added_names;
   for (const fs::path& file : files) {
     const std::string name = MemberNameOf(file);
-    const std::vector<std::uint8_t> data = ReadWholeFile(file);
+    const std::vector<std::uint8_t> data = ReadFileBytes(file);
     std::vector<std::uint8_t> member = LhaMemberBytes({name, data, ModificationTime(file)}, settings);
     const std::string folded = FoldedCp932Name(name);
     if (auto it = slot_of_name.find(folded); it != slot_of_name.end()) {

@@ -8,6 +8,7 @@
 #include <archive_entry.h>
 
 #include "archive/archive_error.h"
+#include "archive/file_bytes.h"
 #include "archive/packed_name.h"
 #include "archive/wildcard.h"
 
@@ -25,6 +26,7 @@ using Reader = std::unique_ptr<struct archive, ReadCloser>;
 using Writer = std::unique_ptr<struct archive, WriteCloser>;
 
 Reader OpenReader(const fs::path& archive) {
+  RequireFile(archive);
   Reader reader(archive_read_new());
   archive_read_support_filter_all(reader.get());
   archive_read_support_format_zip(reader.get());
@@ -110,12 +112,16 @@ std::optional<std::vector<IndividualInfo>> ListWithLibarchive(const fs::path& ar
       members.push_back(info);
     }
     return members;
-  } catch (const ArchiveError&) {
+  } catch (const std::exception&) {
     return std::nullopt;
   }
 }
 
 void PackWithLibarchive(const fs::path& archive, const std::vector<fs::path>& files, WriteFormat format) {
+  for (const fs::path& file : files) {
+    RequireFile(file);
+    if (const PackedName name = PackedNameOf(file); !name.ok()) throw ArchiveError(name.refusal);
+  }
   fs::path temporary = archive;
   temporary += ".writing";
   Writer writer(archive_write_new());
@@ -138,7 +144,6 @@ void PackWithLibarchive(const fs::path& archive, const std::vector<fs::path>& fi
     struct stat info {};
     if (!in || ::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
       fail("ファイル \"" + file.string() + "\" を読み込めません。");
-    if (const PackedName name = PackedNameOf(file); !name.ok()) fail(name.refusal);
     std::unique_ptr<struct archive_entry, void (*)(struct archive_entry*)> entry(archive_entry_new(),
                                                                                  archive_entry_free);
     archive_entry_set_pathname_utf8(entry.get(), file.filename().string().c_str());

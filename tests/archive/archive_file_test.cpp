@@ -354,6 +354,43 @@ TEST_F(Drivers, ZipTarAndTgzPackAndExtractUnderBareNames) {
   }
 }
 
+// A folder named where the library expects a file fails the command with a
+// message; nothing is thrown out of the library.
+TEST_F(Drivers, AFolderWhereAFileBelongsFailsTheCommand) {
+  ScratchFolder scratch;
+  fs::create_directories(scratch / "folder.lzh");
+  fs::create_directories(scratch / "folder.zip");
+  fs::create_directories(scratch / "in/sub");
+  WriteBytes(scratch / "in/a.txt", ToBytes("a"));
+  const FileList with_folder = {(scratch / "in/a.txt").string(), (scratch / "in/sub").string()};
+  const FileList plain = {(scratch / "in/a.txt").string()};
+  const struct {
+    std::string what;
+    std::string archive;
+    bool extract;
+    const FileList* files;
+  } cases[] = {
+      {"extract an LHA folder", "folder.lzh", true, nullptr},
+      {"pack into an LHA folder", "folder.lzh", false, &plain},
+      {"pack a folder into LHA", "new.lzh", false, &with_folder},
+      {"extract a ZIP folder", "folder.zip", true, nullptr},
+      {"pack a folder into ZIP", "new.zip", false, &with_folder},
+  };
+  for (const auto& c : cases) {
+    SetLastArchiverMessage("");
+    TArchiveFile file;
+    file.SetFileName((scratch / c.archive).string());
+    const int code = c.extract ? file.ExtractFiles(nullptr, (scratch / "out").string(), nullptr)
+                               : file.PackFiles(nullptr, "", c.files);
+    EXPECT_EQ(code, result::kFailed) << c.what;
+    EXPECT_NE(LastArchiverMessage().find("はフォルダーです"), std::string::npos)
+        << c.what << ": " << LastArchiverMessage();
+  }
+  EXPECT_FALSE(fs::exists(scratch / "new.lzh"));
+  EXPECT_FALSE(fs::exists(scratch / "new.zip"));
+  EXPECT_FALSE(fs::exists(scratch / "out"));
+}
+
 // A one-folder, uncompressed cabinet holding one file.
 Bytes Cabinet(const std::string& name, const Bytes& data) {
   Bytes b;
