@@ -158,10 +158,13 @@ TEST(DetectArchiverType, GoesByTheExtensionWithoutRegardToCase) {
 
 TEST_F(Drivers, SelfExtractingNamesAreProbedWithEachLibrary) {
   ScratchFolder scratch;
-  WriteBytes(scratch / "lha.exe", ReadBytes(FixtureDir() / "jlha_h2_lh5_hello.lzh"));
+  Bytes sfx = DosProgram("This archive unpacks itself.\r\n");
+  const Bytes archive = ReadBytes(FixtureDir() / "jlha_h2_lh5_hello.lzh");
+  sfx.insert(sfx.end(), archive.begin(), archive.end());
+  WriteBytes(scratch / "lha.exe", sfx);
   WriteBytes(scratch / "data.txt", ToBytes("plain"));
   PackWithLibarchive(scratch / "zip.exe", {scratch / "data.txt"}, WriteFormat::kZip);
-  WriteBytes(scratch / "plain.exe", ToBytes("MZ not an archive"));
+  WriteBytes(scratch / "plain.exe", DosProgram("No archive here.\r\n"));
   EXPECT_EQ(DetectArchiverType((scratch / "lha.exe").string()), atLha);
   EXPECT_EQ(DetectArchiverType((scratch / "zip.exe").string()), atZip);
   EXPECT_EQ(DetectArchiverType((scratch / "plain.exe").string()), atNone);

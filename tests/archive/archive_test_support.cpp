@@ -167,4 +167,33 @@ Bytes ArchiveOf(const std::vector<Bytes>& members) {
   return out;
 }
 
+Bytes DosProgram(std::string_view message) {
+  // push cs; pop ds; mov dx, 14 (the text behind this code); mov ah, 9;
+  // int 21h (print up to '$'); mov ax, 4C01h; int 21h (exit with 1).
+  const Bytes code = {0x0E, 0x1F, 0xBA, 0x0E, 0x00, 0xB4, 0x09, 0xCD, 0x21, 0xB8, 0x01, 0x4C, 0xCD, 0x21};
+  Bytes text = ToBytes(message);
+  text.push_back('$');
+  const std::size_t header_size = 64;
+  const std::size_t image_size = header_size + code.size() + text.size();
+  Bytes b;
+  Append(b, "MZ");
+  PutLe(b, image_size % 512, 2);          // bytes in the last page
+  PutLe(b, (image_size + 511) / 512, 2);  // pages
+  PutLe(b, 0, 2);                         // relocations
+  PutLe(b, header_size / 16, 2);          // header size in paragraphs
+  PutLe(b, 0, 2);                         // minimum extra paragraphs
+  PutLe(b, 0xFFFF, 2);                    // maximum extra paragraphs
+  PutLe(b, 0, 2);                         // SS
+  PutLe(b, 0xB8, 2);                      // SP
+  PutLe(b, 0, 2);                         // checksum
+  PutLe(b, 0, 2);                         // IP
+  PutLe(b, 0, 2);                         // CS
+  PutLe(b, 0x40, 2);                      // relocation table
+  PutLe(b, 0, 2);                         // overlay
+  b.resize(header_size, 0);
+  b.insert(b.end(), code.begin(), code.end());
+  b.insert(b.end(), text.begin(), text.end());
+  return b;
+}
+
 }  // namespace tessaline::test

@@ -60,4 +60,8 @@ Bytes Level2Member(std::string_view method, const Bytes& data, std::uint32_t ori
                    const std::vector<ExtHeader>& ext);
 Bytes ArchiveOf(const std::vector<Bytes>& members);  // members then the end marker
 
+// A DOS program (an "MZ" executable that prints `message` and exits), the
+// front of a self-extracting archive. `message` must not contain '$'.
+Bytes DosProgram(std::string_view message);
+
 }  // namespace tessaline::test

@@ -178,6 +178,65 @@ TEST(LhaExtraction, AFailedPlacingLeavesTheTargetAsItWas) {
   }
 }
 
+TEST(LhaExtraction, TakesWhatFollowsTheEndMarkerButNotBytesWhereAHeaderBelongs) {
+  const Bytes members = [] {
+    Bytes archive = ArchiveOf({Member("a.txt", PseudoText(3000, 4))});
+    archive.pop_back();  // the end marker
+    return archive;
+  }();
+  const struct {
+    std::string what;
+    std::string tail;
+    bool accepted;
+  } cases[] = {
+      {"end marker and zero padding", std::string(1000, '\0'), true},
+      {"end marker and an end-of-file mark", std::string(1, '\0') + "\x1A", true},
+      {"end marker and a signature", std::string(1, '\0') + "signed by the packer", true},
+      {"no end marker", "", true},
+      {"end-of-file mark where the end marker belongs", "\x1A", false},
+      {"other bytes where the end marker belongs", "trailing", false},
+  };
+  for (const auto& c : cases) {
+    ScratchFolder scratch;
+    Bytes archive = members;
+    archive.insert(archive.end(), c.tail.begin(), c.tail.end());
+    WriteBytes(scratch / "a.lzh", archive);
+    if (c.accepted) {
+      EXPECT_EQ(ExtractLhaArchive(scratch / "a.lzh", scratch / "out"), std::vector<std::string>{"a.txt"}) << c.what;
+    } else {
+      EXPECT_THROW(ExtractLhaArchive(scratch / "a.lzh", scratch / "out"), ArchiveError) << c.what;
+    }
+  }
+}
+
+TEST(LhaExtraction, FindsTheArchiveBehindASelfExtractingProgram) {
+  const Bytes archive = ArchiveOf({Member("a.txt", ToBytes("inside")), Level0Member("b.txt", ToBytes("level 0"))});
+  const struct {
+    std::string what;
+    Bytes program;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"DOS program", DosProgram("Unpacks itself.\r\n"), {"a.txt", "b.txt"}},
+      {"method name in the program's text", DosProgram("Packed with -lh5- by a packer.\r\n"), {"a.txt", "b.txt"}},
+      {"program without an archive", DosProgram("Nothing appended.\r\n"), {}},
+  };
+  for (const auto& c : cases) {
+    ScratchFolder scratch;
+    Bytes file = c.program;
+    if (!c.names.empty()) file.insert(file.end(), archive.begin(), archive.end());
+    WriteBytes(scratch / "sfx.exe", file);
+    if (c.names.empty()) {
+      EXPECT_THROW(archive::ListLhaArchive(scratch / "sfx.exe"), ArchiveError) << c.what;
+      continue;
+    }
+    std::vector<std::string> names;
+    for (const auto& m : archive::ListLhaArchive(scratch / "sfx.exe", true)) names.push_back(JoinForMessage(m.path));
+    EXPECT_EQ(names, c.names) << c.what;
+    EXPECT_EQ(ExtractLhaArchive(scratch / "sfx.exe", scratch / "out"), c.names) << c.what;
+    EXPECT_EQ(ReadBytes(scratch / "out/b.txt"), ToBytes("level 0")) << c.what;
+  }
+}
+
 TEST(LhaExtraction, AnEmptyArchiveIsValid) {
   ScratchFolder scratch;
   WriteBytes(scratch / "empty.lzh", Bytes{0});
@@ -233,12 +292,10 @@ TEST(LhaPacking, RefusesNamesItCouldNotStoreOrReadBackAndLeavesTheArchiveAlone) 
     std::string name;
     std::string message_part;
   } cases[] = {
-      {"smile😀.txt", "Shift-JIS で表せない"},
-      {"yen¥.txt", "Shift-JIS で表せない"},  // would be stored as the separator 0x5C
-      {"鷗外.txt", "Shift-JIS で表せない"},  // would be stored as 鴎
-      {"back\\slash.txt", "\\ / :"},
-      {"drive:stream.txt", "\\ / :"},
-      {"missing.txt", "読み込めません"},
+      {"smile😀.txt", "Shift-JIS で表せない"}, {"yen¥.txt", "Shift-JIS で表せない"},  // would be stored as the separator
+                                                                                     // 0x5C
+      {"鷗外.txt", "Shift-JIS で表せない"},                                          // would be stored as 鴎
+      {"back\\slash.txt", "\\ / :"},          {"drive:stream.txt", "\\ / :"},       {"missing.txt", "読み込めません"},
   };
   ScratchFolder scratch;
   const fs::path archive = scratch / "a.lzh";

@@ -109,6 +109,45 @@ TEST_F(PeerReaders, JlhaExtractsEveryMember) {
   ExpectExtracted(out, false, false);
 }
 
+// Archives with bytes after the end marker, and a self-extracting program:
+// every peer reads them, as our reader does.
+TEST(PeersAgree, OnPaddedAndSelfExtractingArchives) {
+  REQUIRE_PEER("lhasa");
+  REQUIRE_PEER("7z");
+  REQUIRE_PEER("bsdtar");
+  REQUIRE_PEER("jlha");
+  ScratchFolder scratch;
+  const Bytes data = PseudoText(5000, 21);
+  WriteBytes(scratch / "member.txt", data);
+  archive::UpdateLhaArchive(scratch / "plain.lzh", {scratch / "member.txt"});
+  const Bytes plain = ReadBytes(scratch / "plain.lzh");
+  auto with_tail = [&](const std::string& tail) {
+    Bytes bytes = plain;
+    bytes.insert(bytes.end(), tail.begin(), tail.end());
+    return bytes;
+  };
+  Bytes sfx = DosProgram("This archive unpacks itself.\r\n");
+  sfx.insert(sfx.end(), plain.begin(), plain.end());
+  const std::pair<std::string, Bytes> cases[] = {
+      {"zeros.lzh", with_tail(std::string(700, '\0'))},
+      {"eof-mark.lzh", with_tail("\x1A")},
+      {"signature.lzh", with_tail("signed")},
+      {"program.exe", sfx},
+  };
+  for (const auto& [name, bytes] : cases) {
+    const fs::path file = scratch / name;
+    WriteBytes(file, bytes);
+    EXPECT_EQ(archive::ListLhaArchive(file, true).size(), 1U) << name;
+    EXPECT_EQ(OutputOf("lhasa pq " + Quote(file) + " member.txt"), std::string(data.begin(), data.end())) << name;
+    EXPECT_EQ(RunQuiet("7z t " + Quote(file)), 0) << name;
+    EXPECT_EQ(OutputOf("bsdtar -xOf " + Quote(file)), std::string(data.begin(), data.end())) << name;
+    const fs::path out = scratch / ("jlha-" + name);
+    fs::create_directories(out);
+    RunQuiet("jlha xw=" + Quote(out) + " " + Quote(file));
+    EXPECT_EQ(ReadBytes(out / "member.txt"), data) << name;
+  }
+}
+
 // Names whose second byte is 0x5C (ソ 表 能 十) or another ASCII byte (～ －),
 // packed and then updated with one of them again: one member per name, and
 // every reader that understands the code-page header gives the names back.
