@@ -459,7 +459,8 @@ TEST_F(Drivers, HostileTarArchivesAreRefusedWithoutWritingAnything) {
   } cases[] = {{"../escape.txt", AE_IFREG, ""},
                {"/etc/abs.txt", AE_IFREG, ""},
                {"link.txt", AE_IFLNK, "/etc/passwd"},
-               {"sub/../../up.txt", AE_IFREG, ""}};
+               {"sub/../../up.txt", AE_IFREG, ""},
+               {"good.txt:stream", AE_IFREG, ""}};
   for (const auto& c : cases) {
     ScratchFolder scratch;
     WriteHostileTar(scratch / "h.tar", c.name, c.type, c.link);

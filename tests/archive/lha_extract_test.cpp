@@ -60,6 +60,13 @@ std::vector<HostileCase> HostileCases() {
        ArchiveOf({good, Level2Member("-lh0-", ToBytes("x"), 1, {{0x01, "abs.txt"}, {0x02, "\xFFtmp\xFF"}})}),
        "絶対パス"},
       {"drive letter", ArchiveOf({good, Level0Member("C:\\abs.txt", ToBytes("x"))}), "絶対パス"},
+      {"drive-relative name", ArchiveOf({good, Level0Member("C:rel.txt", ToBytes("x"))}),
+       "ドライブ名またはストリーム名"},
+      {"stream name", ArchiveOf({good, Level2Member("-lh0-", ToBytes("x"), 1, {{0x01, "good.txt:hidden"}})}),
+       "ドライブ名またはストリーム名"},
+      {"folder with a colon",
+       ArchiveOf({good, Level2Member("-lh0-", ToBytes("x"), 1, {{0x01, "x.txt"}, {0x02, "D:sub\xFF"}})}),
+       "ドライブ名またはストリーム名"},
       {"symbolic link",
        ArchiveOf(
            {good, Level2Member("-lhd-", {}, 0,
@@ -292,10 +299,13 @@ TEST(LhaPacking, RefusesNamesItCouldNotStoreOrReadBackAndLeavesTheArchiveAlone) 
     std::string name;
     std::string message_part;
   } cases[] = {
-      {"smile😀.txt", "Shift-JIS で表せない"}, {"yen¥.txt", "Shift-JIS で表せない"},  // would be stored as the separator
-                                                                                     // 0x5C
-      {"鷗外.txt", "Shift-JIS で表せない"},                                          // would be stored as 鴎
-      {"back\\slash.txt", "\\ / :"},          {"drive:stream.txt", "\\ / :"},       {"missing.txt", "読み込めません"},
+      {"smile😀.txt", "Shift-JIS で表せない"},
+      {"yen¥.txt", "Shift-JIS で表せない"},  // would be stored as the separator
+                                             // 0x5C
+      {"鷗外.txt", "Shift-JIS で表せない"},  // would be stored as 鴎
+      {"back\\slash.txt", "\\ / :"},
+      {"drive:stream.txt", "\\ / :"},
+      {"missing.txt", "読み込めません"},
   };
   ScratchFolder scratch;
   const fs::path archive = scratch / "a.lzh";
