@@ -1,6 +1,7 @@
 #include "archive/libarchive_io.h"
 
 #include <fstream>
+#include <locale.h>
 #include <memory>
 #include <sys/stat.h>
 
@@ -25,6 +26,27 @@ struct WriteCloser {
 using Reader = std::unique_ptr<struct archive, ReadCloser>;
 using Writer = std::unique_ptr<struct archive, WriteCloser>;
 
+// libarchive gives names in the character set of the thread's locale, and
+// fails those it cannot convert to it. Reading under a UTF-8 locale gives
+// every name in UTF-8 whatever locale the program runs in.
+class Utf8NamesLocale {
+ public:
+  Utf8NamesLocale() : utf8_(::newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{})) {
+    if (utf8_ != locale_t{}) previous_ = ::uselocale(utf8_);
+  }
+  ~Utf8NamesLocale() {
+    if (utf8_ == locale_t{}) return;
+    ::uselocale(previous_);
+    ::freelocale(utf8_);
+  }
+  Utf8NamesLocale(const Utf8NamesLocale&) = delete;
+  Utf8NamesLocale& operator=(const Utf8NamesLocale&) = delete;
+
+ private:
+  locale_t utf8_;
+  locale_t previous_{};
+};
+
 Reader OpenReader(const fs::path& archive) {
   RequireFile(archive);
   Reader reader(archive_read_new());
@@ -33,6 +55,9 @@ Reader OpenReader(const fs::path& archive) {
   archive_read_support_format_tar(reader.get());
   archive_read_support_format_gnutar(reader.get());
   archive_read_support_format_cab(reader.get());
+  // ZIP names without the UTF-8 flag are CP932, as Japanese Windows writes
+  // them; decoded before the path is split, "表" (0x95 0x5C) stays whole.
+  archive_read_set_format_option(reader.get(), "zip", "hdrcharset", "CP932");
   if (archive_read_open_filename(reader.get(), archive.c_str(), 1 << 16) != ARCHIVE_OK)
     throw ArchiveError("\"" + archive.string() + "\" は対応している形式の書庫ではありません。");
   return reader;
@@ -55,6 +80,7 @@ ArchiveError Damaged(const fs::path& archive, struct archive* a) {
 
 std::vector<std::string> ExtractWithLibarchive(const fs::path& archive, const fs::path& target,
                                                const std::vector<std::string>& patterns, const ExtractLimits& limits) {
+  const Utf8NamesLocale names;
   Reader reader = OpenReader(archive);
   StagedExtraction staging(target, limits);
   struct archive_entry* entry = nullptr;
@@ -99,6 +125,7 @@ std::vector<std::string> ExtractWithLibarchive(const fs::path& archive, const fs
 
 std::optional<std::vector<IndividualInfo>> ListWithLibarchive(const fs::path& archive) {
   try {
+    const Utf8NamesLocale names;
     Reader reader = OpenReader(archive);
     std::vector<IndividualInfo> members;
     struct archive_entry* entry = nullptr;

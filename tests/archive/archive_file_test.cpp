@@ -14,6 +14,7 @@
 #include "archive/lha_extract.h"
 #include "archive/libarchive_io.h"
 #include "archive_test_support.h"
+#include "common/cp932_codec.h"
 
 namespace tessaline::test {
 namespace {
@@ -392,6 +393,66 @@ TEST_F(Drivers, AFolderWhereAFileBelongsFailsTheCommand) {
   EXPECT_FALSE(fs::exists(scratch / "new.lzh"));
   EXPECT_FALSE(fs::exists(scratch / "new.zip"));
   EXPECT_FALSE(fs::exists(scratch / "out"));
+}
+
+std::uint32_t Crc32(const Bytes& data) {
+  std::uint32_t crc = 0xFFFFFFFFU;
+  for (std::uint8_t byte : data) {
+    crc ^= byte;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320U & (0U - (crc & 1U)));
+  }
+  return ~crc;
+}
+
+// A ZIP of stored members; a member is marked UTF-8 (flag 0x800) or not.
+struct ZipMember {
+  std::string raw_name;
+  bool utf8_flag;
+  Bytes data;
+};
+
+Bytes ZipOf(const std::vector<ZipMember>& members) {
+  Bytes out;
+  Bytes directory;
+  auto le = [](Bytes& b, std::uint32_t v, int width) {
+    for (int i = 0; i < width; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  };
+  for (const ZipMember& m : members) {
+    const auto offset = static_cast<std::uint32_t>(out.size());
+    const auto size = static_cast<std::uint32_t>(m.data.size());
+    const auto name_size = static_cast<std::uint32_t>(m.raw_name.size());
+    const std::uint32_t flags = m.utf8_flag ? 0x800 : 0;
+    le(out, 0x04034B50, 4), le(out, 20, 2), le(out, flags, 2), le(out, 0, 2), le(out, 0, 2), le(out, 0x21, 2);
+    le(out, Crc32(m.data), 4), le(out, size, 4), le(out, size, 4), le(out, name_size, 2), le(out, 0, 2);
+    out.insert(out.end(), m.raw_name.begin(), m.raw_name.end());
+    out.insert(out.end(), m.data.begin(), m.data.end());
+    le(directory, 0x02014B50, 4), le(directory, 20, 2), le(directory, 20, 2), le(directory, flags, 2);
+    le(directory, 0, 2), le(directory, 0, 2), le(directory, 0x21, 2), le(directory, Crc32(m.data), 4);
+    le(directory, size, 4), le(directory, size, 4), le(directory, name_size, 2), le(directory, 0, 2);
+    le(directory, 0, 2), le(directory, 0, 2), le(directory, 0, 2), le(directory, 0, 4), le(directory, offset, 4);
+    directory.insert(directory.end(), m.raw_name.begin(), m.raw_name.end());
+  }
+  const auto directory_at = static_cast<std::uint32_t>(out.size());
+  out.insert(out.end(), directory.begin(), directory.end());
+  const auto count = static_cast<std::uint32_t>(members.size());
+  le(out, 0x06054B50, 4), le(out, 0, 2), le(out, 0, 2), le(out, count, 2), le(out, count, 2);
+  le(out, static_cast<std::uint32_t>(directory.size()), 4), le(out, directory_at, 4), le(out, 0, 2);
+  return out;
+}
+
+// Names without the UTF-8 flag are CP932, as Japanese Windows writes them;
+// split before decoding, "表" (0x95 0x5C) would lose its second byte.
+TEST_F(Drivers, ZipNamesWithoutTheUtf8FlagAreShiftJis) {
+  ScratchFolder scratch;
+  WriteBytes(scratch / "a.zip", ZipOf({{Utf8ToCp932("表.txt").bytes, false, ToBytes("cp932")},
+                                       {Utf8ToCp932("フォルダ\\ソフト.txt").bytes, false, ToBytes("folder")},
+                                       {"能力.txt", true, ToBytes("utf8")}}));
+  TArchiveFile file;
+  file.SetFileName((scratch / "a.zip").string());
+  ASSERT_EQ(file.ExtractFiles(nullptr, (scratch / "out").string(), nullptr), result::kOk) << LastArchiverMessage();
+  EXPECT_EQ(FilesBelow(scratch / "out"), (std::vector<std::string>{"ソフト.txt", "能力.txt", "表.txt"}));
+  EXPECT_EQ(ReadBytes(scratch / "out/表.txt"), ToBytes("cp932"));
+  EXPECT_EQ(ReadBytes(scratch / "out/ソフト.txt"), ToBytes("folder"));
 }
 
 // A one-folder, uncompressed cabinet holding one file.
