@@ -22,5 +22,5 @@ for t in "${targets[@]}"; do
   mkdir -p "$work"
   echo "== $t: ${seconds}s"
   build/fuzz/fuzz/$t -max_total_time="$seconds" -print_final_stats=1 "$work" "fuzz/corpus/$t" ${seeds[$t]:-} \
-    2>&1 | tee "build/fuzz/$t.log" | grep -E "^#[0-9]+ +(INITED|DONE)|^stat::|ERROR|SUMMARY" || true
+    2>&1 | tee "build/fuzz/$t.log" | grep -E "^#[0-9]+[[:space:]]+(INITED|DONE)|^stat::|ERROR|SUMMARY" || true
 done
