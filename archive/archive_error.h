@@ -1,16 +1,16 @@
 #pragma once
 // A failure inside the archive layer's own readers and writers (a damaged or
 // hostile archive, a file that cannot be read or written). The text is the
-// Japanese message shown to the user.
+// Japanese message shown to the user. It is an EArchiver, so whoever catches
+// the layer's failures catches these too.
 
-#include <stdexcept>
-#include <string>
+#include "archive/archiver_error.h"
 
 namespace tessaline::archive {
 
-class ArchiveError : public std::runtime_error {
+class ArchiveError : public EArchiver {
  public:
-  using std::runtime_error::runtime_error;
+  using EArchiver::EArchiver;
 };
 
 }  // namespace tessaline::archive

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "archive/archiver_error.h"
 #include "archive/builtin_libraries.h"
 
 namespace tessaline::archive {
@@ -86,6 +87,16 @@ void SetLastArchiverMessage(std::string text) {
   Registry& r = TheRegistry();
   std::lock_guard lock(r.mutex);
   r.last_message = std::move(text);
+}
+
+int CommandFailed(int code, std::string text) {
+  SetLastArchiverMessage(std::move(text));
+  return code;
+}
+
+int CommandFailed(const std::exception& failure) {
+  if (dynamic_cast<const EArchiver*>(&failure) != nullptr) return CommandFailed(result::kFailed, failure.what());
+  return CommandFailed(result::kFailed, std::string("書庫の処理中にエラーが発生しました（") + failure.what() + "）。");
 }
 
 }  // namespace tessaline::archive

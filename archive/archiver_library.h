@@ -5,6 +5,7 @@
 // points away to see how the drivers report what is missing.
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -71,5 +72,12 @@ class ArchiverLibraries {
 // The reason for the last kFailed result of a built-in library (Japanese).
 std::string LastArchiverMessage();
 void SetLastArchiverMessage(std::string text);
+
+// A built-in library's command ends with `code` and the reason `text`.
+int CommandFailed(int code, std::string text);
+// A built-in library's command whose work threw: kFailed, with the failure's
+// own message for the layer's failures and a general one for anything else,
+// so that no exception leaves a library entry.
+int CommandFailed(const std::exception& failure);
 
 }  // namespace tessaline::archive

@@ -28,16 +28,12 @@ bool AcceptedSwitch(const std::string& s) {
   return s.size() >= 3 && (s[1] == 'n' || s[1] == 'x') && IsDigits(s.substr(2));
 }
 
-int Fail(int code, const std::string& text) {
-  SetLastArchiverMessage(text);
-  return code;
-}
-
 int RunLhaCommand(const std::string& line) {
   const std::optional<ParsedCommandLine> parsed = ParseCommandLine(line);
-  if (!parsed || parsed->items.empty()) return Fail(result::kBadCommandLine, "コマンドラインを解釈できません: " + line);
+  if (!parsed || parsed->items.empty())
+    return CommandFailed(result::kBadCommandLine, "コマンドラインを解釈できません: " + line);
   for (const std::string& s : parsed->switches)
-    if (!AcceptedSwitch(s)) return Fail(result::kNotSupported, "スイッチ " + s + " には対応していません。");
+    if (!AcceptedSwitch(s)) return CommandFailed(result::kNotSupported, "スイッチ " + s + " には対応していません。");
   const std::string& archive = parsed->items.front();
   std::string folder;
   std::vector<std::string> names;
@@ -53,15 +49,15 @@ int RunLhaCommand(const std::string& line) {
       ExtractLhaArchive(archive, folder.empty() ? "." : folder, names);
     } else if (c == "u" || c == "a") {
       const auto files = ExpandFilePatterns(folder, names);
-      if (files.empty()) return Fail(result::kNoFiles, "書庫に格納するファイルがありません。");
+      if (files.empty()) return CommandFailed(result::kNoFiles, "書庫に格納するファイルがありません。");
       UpdateLhaArchive(archive, files);
     } else if (c == "d") {
       DeleteFromLhaArchive(archive, names);
     } else {
-      return Fail(result::kNotSupported, "コマンド " + c + " には対応していません。");
+      return CommandFailed(result::kNotSupported, "コマンド " + c + " には対応していません。");
     }
-  } catch (const ArchiveError& e) {
-    return Fail(result::kFailed, e.what());
+  } catch (const std::exception& e) {
+    return CommandFailed(e);
   }
   return result::kOk;
 }
@@ -92,8 +88,8 @@ std::shared_ptr<ArchiverLibrary> MakeLhaLibrary() {
   AddListingEntries(entries, "Unlha", [](const std::string& file_name) {
     try {
       return std::optional(ListLha(file_name));
-    } catch (const ArchiveError&) {
-      return std::optional<std::vector<IndividualInfo>>();
+    } catch (const std::exception&) {
+      return std::optional<std::vector<IndividualInfo>>();  // not an archive this library opens
     }
   });
   return std::make_shared<ArchiverLibrary>("UNLHA32.DLL", std::move(entries));

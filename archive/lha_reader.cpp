@@ -2,19 +2,20 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include <lhasa.h>
 
 #include "archive/archive_error.h"
+#include "archive/file_bytes.h"
 #include "archive/lha_crc16.h"
+#include "archive/lha_sfx.h"
 
 namespace tessaline::archive {
 
 struct LhaArchiveReader::State {
   std::vector<std::uint8_t> bytes;
   std::string display_name;
+  std::size_t start = 0;        // the first header: 0, or behind a self-extracting program
   std::size_t read_pos = 0;     // what lhasa has consumed
   std::size_t next_member = 0;  // where our own accounting expects the next header
   LHAInputStream* stream = nullptr;
@@ -42,6 +43,17 @@ void CloseMemory(void*) {}
 constexpr std::size_t kFixedPart = 21;
 
 const LHAInputStreamType kMemoryStream = {ReadFromMemory, nullptr, CloseMemory};
+
+// What may follow the last member: nothing, or the end marker (a zero byte)
+// and after it anything at all (zero padding, 0x1A end-of-file marks of old
+// tools, a signature): the other LHA readers stop at the marker too. Other
+// bytes where a header belongs are a damaged header. An archive without
+// members is only the marker, possibly padded.
+bool CleanEnd(std::span<const std::uint8_t> rest, bool had_members) {
+  if (rest.empty()) return had_members;
+  if (rest[0] != 0) return false;
+  return had_members || std::all_of(rest.begin(), rest.end(), [](std::uint8_t b) { return b == 0x00 || b == 0x1A; });
+}
 
 std::uint32_t ReadLe(const std::uint8_t* p, int width) {
   std::uint32_t v = 0;
@@ -109,6 +121,8 @@ LhaArchiveReader::LhaArchiveReader(std::vector<std::uint8_t> bytes, std::string 
     : LhaArchiveReader([&] {
         auto state = std::make_unique<State>();
         state->bytes = std::move(bytes);
+        state->start = LhaArchiveStart(state->bytes);
+        state->read_pos = state->next_member = state->start;
         state->display_name = std::move(display_name);
         return state;
       }()) {}
@@ -124,10 +138,7 @@ LhaArchiveReader::~LhaArchiveReader() {
 }
 
 LhaArchiveReader LhaArchiveReader::FromFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ArchiveError("書庫ファイル \"" + path + "\" を開けません。");
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return LhaArchiveReader(std::move(bytes), path);
+  return LhaArchiveReader(ReadFileBytes(path), path);
 }
 
 std::optional<LhaMember> LhaArchiveReader::Next() {
@@ -139,18 +150,17 @@ std::optional<LhaMember> LhaArchiveReader::Next() {
   if (h == nullptr) {
     s.finished = true;
     // Only the end marker (or the physical end) may follow the last member.
-    const std::size_t rest = s.bytes.size() - std::min(expected, s.bytes.size());
-    const bool clean_end = (rest == 0 && expected > 0) || (rest == 1 && s.bytes[expected] == 0);
-    if (clean_end) return std::nullopt;
-    if (expected == 0) throw ArchiveError("\"" + s.display_name + "\" は LHA 形式の書庫ではありません。");
+    const std::span<const std::uint8_t> rest = std::span(s.bytes).subspan(std::min(expected, s.bytes.size()));
+    if (CleanEnd(rest, expected > s.start)) return std::nullopt;
+    if (expected == s.start) throw ArchiveError("\"" + s.display_name + "\" は LHA 形式の書庫ではありません。");
     throw ArchiveError("書庫 \"" + s.display_name + "\" は壊れているか、途中で切れています。");
   }
   const std::size_t stored = h->raw_data_len + h->compressed_length;
   if (expected + h->raw_data_len > s.bytes.size() ||
       std::memcmp(s.bytes.data() + expected, h->raw_data, std::min<std::size_t>(h->raw_data_len, kFixedPart)) != 0) {
     s.finished = true;
-    throw ArchiveError(expected == 0 ? "\"" + s.display_name + "\" は LHA 形式の書庫ではありません。"
-                                     : "書庫 \"" + s.display_name + "\" は壊れています。");
+    throw ArchiveError(expected == s.start ? "\"" + s.display_name + "\" は LHA 形式の書庫ではありません。"
+                                           : "書庫 \"" + s.display_name + "\" は壊れています。");
   }
   if (stored > s.bytes.size() - expected) {
     s.finished = true;

@@ -4,7 +4,8 @@
 // bytes and decoded here as CP932, so a character whose second byte is 0x5C
 // stays whole wherever the header level keeps it whole. Every member's data
 // is checked against its CRC-16 and its stated size, and the members must
-// account for every byte of the file up to the end marker.
+// account for every byte of the file up to the end marker. A self-extracting
+// program's archive is read from its first header (see lha_sfx.h).
 
 #include <cstdint>
 #include <functional>

@@ -7,8 +7,10 @@
 #include <sys/stat.h>
 
 #include "archive/archive_error.h"
+#include "archive/file_bytes.h"
 #include "archive/lha_crc16.h"
 #include "archive/lha_reader.h"
+#include "archive/packed_name.h"
 #include "archive/wildcard.h"
 #include "common/cp932_codec.h"
 
@@ -28,20 +30,6 @@ void SetLe16(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value
   out[at + 1] = static_cast<std::uint8_t>(value >> 8);
 }
 
-std::string FoldAscii(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
-std::vector<std::uint8_t> ReadWholeFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ArchiveError("ファイル \"" + path.string() + "\" を読み込めません。");
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw ArchiveError("ファイル \"" + path.string() + "\" を読み込めません。");
-  return bytes;
-}
-
 std::uint32_t ModificationTime(const fs::path& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0 || info.st_mtime < 0) return 0;
@@ -49,34 +37,32 @@ std::uint32_t ModificationTime(const fs::path& path) {
 }
 
 std::string MemberNameOf(const fs::path& file) {
-  const std::string utf8 = file.filename().string();
-  const Cp932Encoded encoded = Utf8ToCp932(utf8);
-  if (!encoded.ok())
-    throw ArchiveError("ファイル名 \"" + utf8 +
-                       "\" には Shift-JIS で表せない文字が含まれているため、書庫に格納できません。");
-  if (encoded.bytes.empty() || encoded.bytes.size() > 255)
-    throw ArchiveError("ファイル名 \"" + utf8 + "\" は書庫に格納できません。");
-  return encoded.bytes;
+  PackedName name = PackedNameOf(file);
+  if (!name.ok()) throw ArchiveError(name.refusal);
+  return std::move(name.cp932);
 }
 
 // Members of an existing archive, kept as they are unless dropped.
 struct KeptMember {
-  std::string folded_name;  // empty for folders and links
+  std::string folded_name;  // FoldedCp932Name of the bare name; empty for folders, links and undecodable names
   std::span<const std::uint8_t> bytes;
 };
 
 std::vector<std::uint8_t> ExistingArchive(const fs::path& archive) {
   std::error_code ec;
   if (!fs::exists(archive, ec)) return {};
-  return ReadWholeFile(archive);
+  return ReadFileBytes(archive);
 }
 
 std::vector<KeptMember> MembersOf(LhaArchiveReader& reader) {
   std::vector<KeptMember> members;
   while (std::optional<LhaMember> m = reader.Next()) {
     const BareName bare = BareFileName(m->path);
-    const bool is_file = !m->is_folder && !m->is_link && bare.ok();
-    members.push_back({is_file ? FoldAscii(bare.name) : std::string(),
+    // Read back through the codec, so a name stored with other bytes for the
+    // same characters (an NEC and an IBM form of one kanji) meets its twin.
+    const Cp932Encoded stored = bare.ok() ? Utf8ToCp932(bare.name) : Cp932Encoded{};
+    const bool is_file = !m->is_folder && !m->is_link && stored.ok() && !stored.bytes.empty();
+    members.push_back({is_file ? FoldedCp932Name(stored.bytes) : std::string(),
                        std::span<const std::uint8_t>(reader.bytes()).subspan(m->offset, m->stored_length)});
   }
   return members;
@@ -150,9 +136,9 @@ std::vector<std::string> UpdateLhaArchive(const fs::path& archive, const std::ve
   std::vector<std::string> added_names;
   for (const fs::path& file : files) {
     const std::string name = MemberNameOf(file);
-    const std::vector<std::uint8_t> data = ReadWholeFile(file);
+    const std::vector<std::uint8_t> data = ReadFileBytes(file);
     std::vector<std::uint8_t> member = LhaMemberBytes({name, data, ModificationTime(file)}, settings);
-    const std::string folded = FoldAscii(file.filename().string());
+    const std::string folded = FoldedCp932Name(name);
     if (auto it = slot_of_name.find(folded); it != slot_of_name.end()) {
       added[it->second] = std::move(member);
       continue;

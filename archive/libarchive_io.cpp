@@ -1,6 +1,7 @@
 #include "archive/libarchive_io.h"
 
 #include <fstream>
+#include <locale.h>
 #include <memory>
 #include <sys/stat.h>
 
@@ -8,6 +9,8 @@
 #include <archive_entry.h>
 
 #include "archive/archive_error.h"
+#include "archive/file_bytes.h"
+#include "archive/packed_name.h"
 #include "archive/wildcard.h"
 
 namespace tessaline::archive {
@@ -23,13 +26,38 @@ struct WriteCloser {
 using Reader = std::unique_ptr<struct archive, ReadCloser>;
 using Writer = std::unique_ptr<struct archive, WriteCloser>;
 
+// libarchive gives names in the character set of the thread's locale, and
+// fails those it cannot convert to it. Reading under a UTF-8 locale gives
+// every name in UTF-8 whatever locale the program runs in.
+class Utf8NamesLocale {
+ public:
+  Utf8NamesLocale() : utf8_(::newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{})) {
+    if (utf8_ != locale_t{}) previous_ = ::uselocale(utf8_);
+  }
+  ~Utf8NamesLocale() {
+    if (utf8_ == locale_t{}) return;
+    ::uselocale(previous_);
+    ::freelocale(utf8_);
+  }
+  Utf8NamesLocale(const Utf8NamesLocale&) = delete;
+  Utf8NamesLocale& operator=(const Utf8NamesLocale&) = delete;
+
+ private:
+  locale_t utf8_;
+  locale_t previous_{};
+};
+
 Reader OpenReader(const fs::path& archive) {
+  RequireFile(archive);
   Reader reader(archive_read_new());
   archive_read_support_filter_all(reader.get());
   archive_read_support_format_zip(reader.get());
   archive_read_support_format_tar(reader.get());
   archive_read_support_format_gnutar(reader.get());
   archive_read_support_format_cab(reader.get());
+  // ZIP names without the UTF-8 flag are CP932, as Japanese Windows writes
+  // them; decoded before the path is split, "表" (0x95 0x5C) stays whole.
+  archive_read_set_format_option(reader.get(), "zip", "hdrcharset", "CP932");
   if (archive_read_open_filename(reader.get(), archive.c_str(), 1 << 16) != ARCHIVE_OK)
     throw ArchiveError("\"" + archive.string() + "\" は対応している形式の書庫ではありません。");
   return reader;
@@ -52,6 +80,7 @@ ArchiveError Damaged(const fs::path& archive, struct archive* a) {
 
 std::vector<std::string> ExtractWithLibarchive(const fs::path& archive, const fs::path& target,
                                                const std::vector<std::string>& patterns, const ExtractLimits& limits) {
+  const Utf8NamesLocale names;
   Reader reader = OpenReader(archive);
   StagedExtraction staging(target, limits);
   struct archive_entry* entry = nullptr;
@@ -96,6 +125,7 @@ std::vector<std::string> ExtractWithLibarchive(const fs::path& archive, const fs
 
 std::optional<std::vector<IndividualInfo>> ListWithLibarchive(const fs::path& archive) {
   try {
+    const Utf8NamesLocale names;
     Reader reader = OpenReader(archive);
     std::vector<IndividualInfo> members;
     struct archive_entry* entry = nullptr;
@@ -109,12 +139,16 @@ std::optional<std::vector<IndividualInfo>> ListWithLibarchive(const fs::path& ar
       members.push_back(info);
     }
     return members;
-  } catch (const ArchiveError&) {
+  } catch (const std::exception&) {
     return std::nullopt;
   }
 }
 
 void PackWithLibarchive(const fs::path& archive, const std::vector<fs::path>& files, WriteFormat format) {
+  for (const fs::path& file : files) {
+    RequireFile(file);
+    if (const PackedName name = PackedNameOf(file); !name.ok()) throw ArchiveError(name.refusal);
+  }
   fs::path temporary = archive;
   temporary += ".writing";
   Writer writer(archive_write_new());

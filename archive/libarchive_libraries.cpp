@@ -13,11 +13,6 @@
 namespace tessaline::archive {
 namespace {
 
-int Fail(int code, const std::string& text) {
-  SetLastArchiverMessage(text);
-  return code;
-}
-
 struct Request {
   std::string archive;
   std::string folder;
@@ -58,25 +53,25 @@ CommandEntry MakeCommand(std::string extract, std::string pack, std::vector<std:
                          WriteFormat pack_format) {
   return [=](WindowHandle, const std::string& line, char*, std::size_t) {
     const std::optional<ParsedCommandLine> parsed = ParseCommandLine(line);
-    if (!parsed) return Fail(result::kBadCommandLine, "コマンドラインを解釈できません: " + line);
+    if (!parsed) return CommandFailed(result::kBadCommandLine, "コマンドラインを解釈できません: " + line);
     std::string refused;
     const std::optional<Request> request = ReadRequest(*parsed, accepted, refused);
-    if (!request) return Fail(result::kNotSupported, "スイッチ " + refused + " には対応していません。");
-    if (request->archive.empty()) return Fail(result::kBadCommandLine, "書庫が指定されていません。");
+    if (!request) return CommandFailed(result::kNotSupported, "スイッチ " + refused + " には対応していません。");
+    if (request->archive.empty()) return CommandFailed(result::kBadCommandLine, "書庫が指定されていません。");
     try {
       if (parsed->command == extract) {
         ExtractWithLibarchive(request->archive, request->folder.empty() ? "." : request->folder, request->names);
       } else if (!pack.empty() && parsed->command == pack) {
         const auto files = ExpandFilePatterns(request->folder, request->names);
-        if (files.empty()) return Fail(result::kNoFiles, "書庫に格納するファイルがありません。");
+        if (files.empty()) return CommandFailed(result::kNoFiles, "書庫に格納するファイルがありません。");
         const WriteFormat format =
             pack_format == WriteFormat::kTar && request->gzip_level >= 1 ? WriteFormat::kTarGzip : pack_format;
         PackWithLibarchive(request->archive, files, format);
       } else {
-        return Fail(result::kNotSupported, "コマンド " + parsed->command + " には対応していません。");
+        return CommandFailed(result::kNotSupported, "コマンド " + parsed->command + " には対応していません。");
       }
-    } catch (const ArchiveError& e) {
-      return Fail(result::kFailed, e.what());
+    } catch (const std::exception& e) {
+      return CommandFailed(e);
     }
     return result::kOk;
   };

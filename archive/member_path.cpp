@@ -15,6 +15,10 @@ bool IsDriveLetter(std::string_view component) {
 
 bool Climbs(const std::string& component) { return component == ".."; }
 
+// On Windows "C:name" is relative to a drive and "name:stream" names a
+// stream of the file: either way not the file it seems to be.
+bool HasColon(const std::string& component) { return component.find(':') != std::string::npos; }
+
 bool HasControlCharacter(std::string_view name) {
   return std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
 }
@@ -84,6 +88,9 @@ BareName BareFileName(const MemberPath& path) {
   if (path.absolute) return {"", "書庫内のファイル \"" + shown + "\" は絶対パスで格納されているため、展開できません。"};
   if (std::any_of(path.components.begin(), path.components.end(), Climbs))
     return {"", "書庫内のファイル \"" + shown + "\" は展開先フォルダーの外を指しているため、展開できません。"};
+  if (std::any_of(path.components.begin(), path.components.end(), HasColon))
+    return {"", "書庫内のファイル \"" + shown +
+                    "\" の名前にはドライブ名またはストリーム名の \":\" が含まれているため、展開できません。"};
   // "." components are harmless and simply dropped.
   std::vector<std::string> kept;
   std::copy_if(path.components.begin(), path.components.end(), std::back_inserter(kept),
@@ -96,7 +103,8 @@ BareName BareFileName(const MemberPath& path) {
 }
 
 std::optional<std::string> FolderRefusal(const MemberPath& path) {
-  if (path.absolute || std::any_of(path.components.begin(), path.components.end(), Climbs))
+  if (path.absolute || std::any_of(path.components.begin(), path.components.end(), Climbs) ||
+      std::any_of(path.components.begin(), path.components.end(), HasColon))
     return "書庫内のフォルダー \"" + JoinForMessage(path) +
            "\" は展開先フォルダーの外を指しているため、展開できません。";
   return std::nullopt;

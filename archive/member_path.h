@@ -1,7 +1,8 @@
 #pragma once
 // Where an archive member may go. Members are written under their bare file
 // names only: folder parts are dropped, and names that climb out of the
-// target ("..", absolute paths, drive letters) or that are links are refused.
+// target ("..", absolute paths, drive letters), names holding ":" (a drive or
+// a stream on Windows) and links are refused.
 
 #include <optional>
 #include <string>

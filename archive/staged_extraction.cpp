@@ -78,12 +78,49 @@ void StagedExtraction::Write(const std::string& bare_name, const std::function<v
   names_.push_back(bare_name);
 }
 
+void StagedExtraction::CheckDestination(const std::string& name) const {
+  std::error_code ec;
+  const fs::file_status status = fs::symlink_status(target_ / name, ec);
+  if (!fs::exists(status) || fs::is_symlink(status)) return;  // a link is replaced, never followed
+  if (!fs::is_regular_file(status))
+    throw ArchiveError("展開先フォルダーに \"" + name + "\" という名前のフォルダーがあるため、展開できません。");
+  if ((status.permissions() & fs::perms::owner_write) == fs::perms::none)
+    throw ArchiveError("展開先のファイル \"" + name + "\" は読み取り専用のため、置き換えられません。");
+}
+
 std::vector<std::string> StagedExtraction::Commit() {
+  for (const std::string& name : names_) CheckDestination(name);
+  // Files being replaced wait in a second hidden folder until every member is
+  // in place, so a move that still fails can be undone.
+  const fs::path replaced = MakeStagingFolder(target_);
+  struct Placed {
+    std::string name;
+    bool replaced_a_file;
+  };
+  std::vector<Placed> placed;
+  auto undo = [&] {
+    std::error_code ec;
+    for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
+      fs::rename(target_ / it->name, staging_ / it->name, ec);
+      if (it->replaced_a_file) fs::rename(replaced / it->name, target_ / it->name, ec);
+    }
+    fs::remove_all(replaced, ec);
+  };
   for (const std::string& name : names_) {
     std::error_code ec;
-    fs::rename(staging_ / name, target_ / name, ec);
-    if (ec) throw ArchiveError("ファイル \"" + name + "\" を展開先フォルダーに置けません。");
+    const bool exists = fs::exists(fs::symlink_status(target_ / name, ec));
+    ec.clear();  // a missing destination reports an error too
+    if (exists) fs::rename(target_ / name, replaced / name, ec);
+    if (!ec) fs::rename(staging_ / name, target_ / name, ec);
+    if (ec) {
+      if (exists) fs::rename(replaced / name, target_ / name, ec);
+      undo();
+      throw ArchiveError("ファイル \"" + name + "\" を展開先フォルダーに置けません。");
+    }
+    placed.push_back({name, exists});
   }
+  std::error_code ec;
+  fs::remove_all(replaced, ec);
   committed_ = true;
   return names_;
 }

@@ -39,10 +39,15 @@ class StagedExtraction {
   // Writes an admitted member; `produce` hands its data to the sink in pieces.
   using Sink = std::function<void(std::span<const std::uint8_t>)>;
   void Write(const std::string& bare_name, const std::function<void(const Sink&)>& produce);
-  // Moves every written file into the target; returns their names in order.
+  // Moves every written file into the target, replacing files of the same
+  // name; returns their names in order. Either every file is moved or the
+  // target is left as it was (a folder or a read-only file in the way is
+  // found before the first move).
   std::vector<std::string> Commit();
 
  private:
+  void CheckDestination(const std::string& name) const;
+
   std::filesystem::path target_;
   std::filesystem::path staging_;
   std::filesystem::path created_;  // the first folder of the target we had to make

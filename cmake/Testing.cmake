@@ -31,10 +31,12 @@ function(tessaline_benchmark name)
 endfunction()
 
 # A fuzz target defining LLVMFuzzerTestOneInput. With TESSALINE_FUZZ (clang)
-# it links libFuzzer; otherwise a replay driver runs the saved corpus and a
-# fixed number of generated inputs, so every test run exercises the target.
+# it links libFuzzer; otherwise a replay driver runs the saved corpus, the
+# SEEDS folders (read in place, such as the shared fixtures) and a fixed number
+# of generated inputs, so every test run exercises the target. scripts/fuzz.sh
+# runs the libFuzzer build on the same folders.
 function(tessaline_fuzzer name)
-  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS;SEEDS" ${ARGN})
   if(TESSALINE_FUZZ)
     add_executable(${name} ${F_SOURCES})
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
@@ -42,7 +44,7 @@ function(tessaline_fuzzer name)
   elseif(TESSALINE_TESTS)
     add_executable(${name} ${F_SOURCES} ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
     set(corpus ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
-    add_test(NAME fuzz::${name}::replay COMMAND ${name} --generated 20000 ${corpus})
+    add_test(NAME fuzz::${name}::replay COMMAND ${name} --generated 20000 ${corpus} ${F_SEEDS})
     set_tests_properties(fuzz::${name}::replay PROPERTIES LABELS fuzz)
   else()
     return()

@@ -1,6 +1,7 @@
 #include "common/cp932_codec.h"
 
 #include <memory>
+#include <string_view>
 #include <stdexcept>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
 #include <unicode/utf8.h>
+
+#include "common/cp932_variants.h"
 
 namespace tessaline {
 namespace {
@@ -27,6 +30,17 @@ void WriteReplacementCharacter(const void*, UConverterToUnicodeArgs* args, const
   ucnv_cbToUWriteUChars(args, &kReplacement, 1, 0, status);
 }
 
+// A character without a CP932 mapping of its own is written only when it is a
+// listed variant; anything else stops the conversion so that it can be reported.
+void WriteListedVariant(const void*, UConverterFromUnicodeArgs* args, const UChar*, int32_t, UChar32 codePoint,
+                        UConverterCallbackReason reason, UErrorCode* status) {
+  if (reason != UCNV_UNASSIGNED) return;
+  const Cp932Variant* variant = FindCp932Variant(static_cast<char32_t>(codePoint));
+  if (variant == nullptr) return;
+  *status = U_ZERO_ERROR;
+  ucnv_cbFromUWriteBytes(args, variant->cp932.data(), static_cast<int32_t>(variant->cp932.size()), 0, status);
+}
+
 ConverterPtr OpenConverter(bool strictFromUnicode) {
   UErrorCode status = U_ZERO_ERROR;
   ConverterPtr conv(ucnv_open("windows-31j", &status));
@@ -34,8 +48,9 @@ ConverterPtr OpenConverter(bool strictFromUnicode) {
   if (!strictFromUnicode) {
     ucnv_setToUCallBack(conv.get(), WriteReplacementCharacter, nullptr, nullptr, nullptr, &status);
   } else {
-    ucnv_setFromUCallBack(conv.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    ucnv_setFallback(conv.get(), true);
+    // No fallback table: it maps dozens of characters onto others ("¥" onto
+    // the backslash, "鷗" onto "鴎") without a word.
+    ucnv_setFromUCallBack(conv.get(), WriteListedVariant, nullptr, nullptr, nullptr, &status);
   }
   return conv;
 }
@@ -92,9 +107,7 @@ std::string Utf16ToUtf8(std::u16string_view utf16) {
   return out;
 }
 
-}  // namespace
-
-std::string Cp932ToUtf8(std::string_view cp932) {
+std::u16string Cp932ToUtf16(std::string_view cp932) {
   if (cp932.empty()) return {};
   UConverter* conv = Decoder();
   ucnv_resetToUnicode(conv);
@@ -104,8 +117,35 @@ std::string Cp932ToUtf8(std::string_view cp932) {
                                        static_cast<std::int32_t>(cp932.size()), &status);
   if (U_FAILURE(status)) throw std::runtime_error("CP932 text could not be decoded");
   utf16.resize(static_cast<std::size_t>(n));
-  return Utf16ToUtf8(utf16);
+  return utf16;
 }
+
+// ICU always applies its fallbacks for private-use code points (U+F86F
+// becomes "№"), so the encoded text is read back: every character must come
+// back as itself, or as its twin when it is a listed variant. Each character
+// is one CP932 character, so the two texts line up code point by code point.
+// Returns the first character that does not come back, 0 when all do.
+char32_t FirstNotReadBack(std::u16string_view typed, std::string_view cp932) {
+  const std::u16string back = Cp932ToUtf16(cp932);
+  std::int32_t i = 0;
+  std::int32_t j = 0;
+  const auto typedLength = static_cast<std::int32_t>(typed.size());
+  const auto backLength = static_cast<std::int32_t>(back.size());
+  while (i < typedLength) {
+    UChar32 c = 0;
+    U16_NEXT(typed.data(), i, typedLength, c);
+    UChar32 d = 0;
+    if (j < backLength) U16_NEXT(back.data(), j, backLength, d);
+    const Cp932Variant* variant = FindCp932Variant(static_cast<char32_t>(c));
+    const UChar32 expected = variant == nullptr ? c : static_cast<UChar32>(variant->decoded);
+    if (d != expected) return static_cast<char32_t>(c);
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string Cp932ToUtf8(std::string_view cp932) { return Utf16ToUtf8(Cp932ToUtf16(cp932)); }
 
 Cp932Encoded Utf8ToCp932(std::string_view utf8) {
   Cp932Encoded result;
@@ -139,6 +179,8 @@ Cp932Encoded Utf8ToCp932(std::string_view utf8) {
   }
   if (U_FAILURE(status)) throw std::runtime_error("text could not be encoded as CP932");
   result.bytes.resize(static_cast<std::size_t>(target - result.bytes.data()));
+  result.unmappable = FirstNotReadBack(utf16, result.bytes);
+  if (!result.ok()) result.bytes.clear();
   return result;
 }
 

@@ -19,9 +19,9 @@ struct Cp932Encoded {
 };
 
 // Never writes a substitute: a character without a CP932 form is reported.
-// The usual JIS/Microsoft variants ("〜" U+301C, "−" U+2212, "‖" U+2016,
-// "—" U+2014, "¥" U+00A5 …) take their CP932 forms, as Japanese input
-// methods on every platform produce them.
+// Besides the characters CP932 maps both ways, only the variants listed in
+// cp932_variants.h ("〜" U+301C, "−" U+2212 …) are taken; "¥" U+00A5 and
+// the like are refused rather than stored as something else.
 Cp932Encoded Utf8ToCp932(std::string_view utf8);
 
 }  // namespace tessaline

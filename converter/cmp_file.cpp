@@ -1,5 +1,7 @@
 #include "converter/cmp_file.h"
 
+#include <sstream>
+
 #include "converter/legacy_bytes.h"
 #include "converter/rec_type.h"
 
@@ -61,14 +63,15 @@ std::optional<ComparisonLine> ReadComparisonLine(std::string_view file, std::siz
   return ParseComparisonLine(file.substr((i - 1) * kComparisonLineSize, kComparisonLineSize));
 }
 
+void ForEachComparisonLine(std::istream& in, const std::function<void(ComparisonLine)>& visit) {
+  std::string record(kComparisonLineSize, '\0');
+  while (in.read(record.data(), static_cast<std::streamsize>(record.size()))) visit(ParseComparisonLine(record));
+}
+
 std::vector<ComparisonLine> ReadComparisonLines(std::string_view file) {
+  std::istringstream in{std::string(file)};
   std::vector<ComparisonLine> lines;
-  lines.reserve(file.size() / kComparisonLineSize);
-  for (std::size_t i = 1;; ++i) {
-    auto line = ReadComparisonLine(file, i);
-    if (!line) break;
-    lines.push_back(std::move(*line));
-  }
+  ForEachComparisonLine(in, [&](ComparisonLine line) { lines.push_back(std::move(line)); });
   return lines;
 }
 

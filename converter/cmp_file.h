@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,6 +59,10 @@ ComparisonLine ParseComparisonLine(std::string_view record);
 // Line record i (from 1); nothing at the end of the file. A partial record at
 // the end counts as the end: it is never converted.
 std::optional<ComparisonLine> ReadComparisonLine(std::string_view file, std::size_t i);
+
+// Hands every whole line record of the stream to `visit`, in file order,
+// reading one record at a time: a line file may be of any size.
+void ForEachComparisonLine(std::istream& in, const std::function<void(ComparisonLine)>& visit);
 
 // Every whole line record of the file, in file order.
 std::vector<ComparisonLine> ReadComparisonLines(std::string_view file);

@@ -7,10 +7,20 @@
 namespace tessaline::converter {
 namespace {
 
-int Digits(std::string_view digits) {
+// A number of `min` to `max` digits, the rest of the text from its end onward.
+std::optional<int> Digits(std::string_view& text, std::size_t min, std::size_t max) {
+  std::size_t n = 0;
   int value = 0;
-  for (const char c : digits) value = value * 10 + (c - '0');
+  while (n < text.size() && n < max && text[n] >= '0' && text[n] <= '9') value = value * 10 + (text[n++] - '0');
+  if (n < min) return std::nullopt;
+  text.remove_prefix(n);
   return value;
+}
+
+bool Skip(std::string_view& text, char c) {
+  if (text.empty() || text.front() != c) return false;
+  text.remove_prefix(1);
+  return true;
 }
 
 std::optional<ColumnValue> TextToColumn(const std::string& text, ColumnKind kind) {
@@ -41,8 +51,13 @@ std::optional<ColumnValue> NumberToColumn(double number, std::string text, Colum
 
 std::optional<CalendarDate> ParseDateText(std::string_view text) {
   text = TrimBlanks(text);
-  if (!IsDateText(text)) return std::nullopt;
-  return CalendarDate{Digits(text.substr(0, 4)), Digits(text.substr(5, 2)), Digits(text.substr(8, 2))};
+  const std::optional<int> year = Digits(text, 4, 4);
+  if (!year || !Skip(text, '/')) return std::nullopt;
+  const std::optional<int> month = Digits(text, 1, 2);
+  if (!month || !Skip(text, '/')) return std::nullopt;
+  const std::optional<int> day = Digits(text, 1, 2);
+  if (!day || !text.empty() || !IsValidDate(*year, *month, *day)) return std::nullopt;
+  return CalendarDate{*year, *month, *day};
 }
 
 std::string LegacyValueText(const LegacyValue& value) {

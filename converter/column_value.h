@@ -23,7 +23,8 @@ struct CalendarDate {
 // Null (the column stays empty), CP932 text, a number or a date.
 using ColumnValue = std::variant<std::monostate, std::string, double, CalendarDate>;
 
-// A date in the short date form "yyyy/mm/dd", blanks around it allowed.
+// A date in the short date form "yyyy/mm/dd", month and day also with one
+// digit ("2004/2/9", as the older system wrote them), blanks around it allowed.
 std::optional<CalendarDate> ParseDateText(std::string_view text);
 
 // What a column of `kind` holds for `value`: an empty text leaves any column

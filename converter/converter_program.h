@@ -30,9 +30,8 @@ struct ConverterRun {
 ConverterRun NTCreateToCDS(const std::filesystem::path& legacyFile, const ProgramFolder& folder);
 
 // The comparison conversion of the files "CmpTech.id6" and "CmpTech.ct6"
-// beside `legacyFile`. The lines are written even when the index file's
-// version is refused (they then belong to comparison id 0), with the
-// version message.
+// beside `legacyFile`. A refused index version writes nothing, lines
+// included, and fails with the version message.
 ConverterRun CMPCreateToCDS(const std::filesystem::path& legacyFile, const ProgramFolder& folder);
 
 // The arguments after the program name: the encoded legacy file path and

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <limits>
 #include <system_error>
 
 #include "converter/cmp_file.h"
@@ -27,7 +26,7 @@ bool CopyOver(const fs::path& from, const fs::path& to) {
 }
 
 // At most `limit` bytes from the start of the file.
-std::string ReadFileStart(const fs::path& path, std::size_t limit = std::numeric_limits<std::size_t>::max()) {
+std::string ReadFileStart(const fs::path& path, std::size_t limit) {
   std::error_code ec;
   const std::uintmax_t size = fs::file_size(path, ec);
   if (ec) return {};
@@ -77,12 +76,21 @@ ConversionOutcome ConvertComparisonFiles(const ComparisonFiles& files, const Col
   const ComparisonIndexFile index =
       ReadComparisonIndexFile(ReadFileStart(files.indexCopy, FirstRecordEnd(kComparisonIndexFile)));
   NoteStatus(index.first, files.index, outcome.messages);
-  if (index.first.status == LegacyFileStatus::Broken) return outcome;
+  // All or none: a refused or broken index converts no lines either.
+  if (index.first.status == LegacyFileStatus::Broken || index.first.status == LegacyFileStatus::VersionRefused)
+    return outcome;
 
   std::optional<ComparisonIndexRecord> record;
   if (index.first.status == LegacyFileStatus::Converted) record = index.record;
-  const std::vector<ComparisonLine> lines =
-      hasLines ? ReadComparisonLines(ReadFileStart(files.linesCopy)) : std::vector<ComparisonLine>{};
+  std::vector<ComparisonLine> lines;
+  if (hasLines) {
+    // Only the lines that become rows are kept, so a line file of any size is read.
+    const std::int32_t indexRecId = record ? record->recId : 0;
+    std::ifstream in(files.linesCopy, std::ios::binary);
+    ForEachComparisonLine(in, [&](ComparisonLine line) {
+      if (IsConvertedLine(line, indexRecId)) lines.push_back(std::move(line));
+    });
+  }
   outcome.rows = ComparisonRows(record, lines, kindOf);
   NoteRowsError(outcome.rows, outcome.messages);
   return outcome;

@@ -26,9 +26,10 @@ struct ConversionOutcome {
 ConversionOutcome ConvertNewTechFile(const NewTechFiles& files, const ColumnKindOf& kindOf = StoreColumnKind);
 
 // Copies the index file and, when it exists, the line file, then converts
-// index record 1 and the lines that belong to it. A refused index version
-// still lets the lines of comparison id 0 through. An index file that cannot
-// be copied converts nothing, without a message.
+// index record 1 and the lines that belong to it (to comparison id 0 when the
+// index holds no record). A refused index version converts nothing, lines
+// included, with the version message. An index file that cannot be copied
+// converts nothing, without a message.
 ConversionOutcome ConvertComparisonFiles(const ComparisonFiles& files, const ColumnKindOf& kindOf = StoreColumnKind);
 
 }  // namespace tessaline::converter

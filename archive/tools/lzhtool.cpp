@@ -5,6 +5,7 @@
 //   lzhtool extract ARCHIVE FOLDER    every file member into FOLDER
 
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
         std::printf("extracted %s\n", name.c_str());
       return 0;
     }
-  } catch (const tessaline::archive::ArchiveError& e) {
+  } catch (const std::exception& e) {
     std::fprintf(stderr, "lzhtool: %s\n", e.what());
     return 1;
   }

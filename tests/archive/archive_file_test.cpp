@@ -14,6 +14,7 @@
 #include "archive/lha_extract.h"
 #include "archive/libarchive_io.h"
 #include "archive_test_support.h"
+#include "common/cp932_codec.h"
 
 namespace tessaline::test {
 namespace {
@@ -158,10 +159,13 @@ TEST(DetectArchiverType, GoesByTheExtensionWithoutRegardToCase) {
 
 TEST_F(Drivers, SelfExtractingNamesAreProbedWithEachLibrary) {
   ScratchFolder scratch;
-  WriteBytes(scratch / "lha.exe", ReadBytes(FixtureDir() / "jlha_h2_lh5_hello.lzh"));
+  Bytes sfx = DosProgram("This archive unpacks itself.\r\n");
+  const Bytes archive = ReadBytes(FixtureDir() / "jlha_h2_lh5_hello.lzh");
+  sfx.insert(sfx.end(), archive.begin(), archive.end());
+  WriteBytes(scratch / "lha.exe", sfx);
   WriteBytes(scratch / "data.txt", ToBytes("plain"));
   PackWithLibarchive(scratch / "zip.exe", {scratch / "data.txt"}, WriteFormat::kZip);
-  WriteBytes(scratch / "plain.exe", ToBytes("MZ not an archive"));
+  WriteBytes(scratch / "plain.exe", DosProgram("No archive here.\r\n"));
   EXPECT_EQ(DetectArchiverType((scratch / "lha.exe").string()), atLha);
   EXPECT_EQ(DetectArchiverType((scratch / "zip.exe").string()), atZip);
   EXPECT_EQ(DetectArchiverType((scratch / "plain.exe").string()), atNone);
@@ -354,6 +358,103 @@ TEST_F(Drivers, ZipTarAndTgzPackAndExtractUnderBareNames) {
   }
 }
 
+// A folder named where the library expects a file fails the command with a
+// message; nothing is thrown out of the library.
+TEST_F(Drivers, AFolderWhereAFileBelongsFailsTheCommand) {
+  ScratchFolder scratch;
+  fs::create_directories(scratch / "folder.lzh");
+  fs::create_directories(scratch / "folder.zip");
+  fs::create_directories(scratch / "in/sub");
+  WriteBytes(scratch / "in/a.txt", ToBytes("a"));
+  const FileList with_folder = {(scratch / "in/a.txt").string(), (scratch / "in/sub").string()};
+  const FileList plain = {(scratch / "in/a.txt").string()};
+  const struct {
+    std::string what;
+    std::string archive;
+    bool extract;
+    const FileList* files;
+  } cases[] = {
+      {"extract an LHA folder", "folder.lzh", true, nullptr},
+      {"pack into an LHA folder", "folder.lzh", false, &plain},
+      {"pack a folder into LHA", "new.lzh", false, &with_folder},
+      {"extract a ZIP folder", "folder.zip", true, nullptr},
+      {"pack a folder into ZIP", "new.zip", false, &with_folder},
+  };
+  for (const auto& c : cases) {
+    SetLastArchiverMessage("");
+    TArchiveFile file;
+    file.SetFileName((scratch / c.archive).string());
+    const int code = c.extract ? file.ExtractFiles(nullptr, (scratch / "out").string(), nullptr)
+                               : file.PackFiles(nullptr, "", c.files);
+    EXPECT_EQ(code, result::kFailed) << c.what;
+    EXPECT_NE(LastArchiverMessage().find("はフォルダーです"), std::string::npos)
+        << c.what << ": " << LastArchiverMessage();
+  }
+  EXPECT_FALSE(fs::exists(scratch / "new.lzh"));
+  EXPECT_FALSE(fs::exists(scratch / "new.zip"));
+  EXPECT_FALSE(fs::exists(scratch / "out"));
+}
+
+std::uint32_t Crc32(const Bytes& data) {
+  std::uint32_t crc = 0xFFFFFFFFU;
+  for (std::uint8_t byte : data) {
+    crc ^= byte;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320U & (0U - (crc & 1U)));
+  }
+  return ~crc;
+}
+
+// A ZIP of stored members; a member is marked UTF-8 (flag 0x800) or not.
+struct ZipMember {
+  std::string raw_name;
+  bool utf8_flag;
+  Bytes data;
+};
+
+Bytes ZipOf(const std::vector<ZipMember>& members) {
+  Bytes out;
+  Bytes directory;
+  auto le = [](Bytes& b, std::uint32_t v, int width) {
+    for (int i = 0; i < width; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  };
+  for (const ZipMember& m : members) {
+    const auto offset = static_cast<std::uint32_t>(out.size());
+    const auto size = static_cast<std::uint32_t>(m.data.size());
+    const auto name_size = static_cast<std::uint32_t>(m.raw_name.size());
+    const std::uint32_t flags = m.utf8_flag ? 0x800 : 0;
+    le(out, 0x04034B50, 4), le(out, 20, 2), le(out, flags, 2), le(out, 0, 2), le(out, 0, 2), le(out, 0x21, 2);
+    le(out, Crc32(m.data), 4), le(out, size, 4), le(out, size, 4), le(out, name_size, 2), le(out, 0, 2);
+    out.insert(out.end(), m.raw_name.begin(), m.raw_name.end());
+    out.insert(out.end(), m.data.begin(), m.data.end());
+    le(directory, 0x02014B50, 4), le(directory, 20, 2), le(directory, 20, 2), le(directory, flags, 2);
+    le(directory, 0, 2), le(directory, 0, 2), le(directory, 0x21, 2), le(directory, Crc32(m.data), 4);
+    le(directory, size, 4), le(directory, size, 4), le(directory, name_size, 2), le(directory, 0, 2);
+    le(directory, 0, 2), le(directory, 0, 2), le(directory, 0, 2), le(directory, 0, 4), le(directory, offset, 4);
+    directory.insert(directory.end(), m.raw_name.begin(), m.raw_name.end());
+  }
+  const auto directory_at = static_cast<std::uint32_t>(out.size());
+  out.insert(out.end(), directory.begin(), directory.end());
+  const auto count = static_cast<std::uint32_t>(members.size());
+  le(out, 0x06054B50, 4), le(out, 0, 2), le(out, 0, 2), le(out, count, 2), le(out, count, 2);
+  le(out, static_cast<std::uint32_t>(directory.size()), 4), le(out, directory_at, 4), le(out, 0, 2);
+  return out;
+}
+
+// Names without the UTF-8 flag are CP932, as Japanese Windows writes them;
+// split before decoding, "表" (0x95 0x5C) would lose its second byte.
+TEST_F(Drivers, ZipNamesWithoutTheUtf8FlagAreShiftJis) {
+  ScratchFolder scratch;
+  WriteBytes(scratch / "a.zip", ZipOf({{Utf8ToCp932("表.txt").bytes, false, ToBytes("cp932")},
+                                       {Utf8ToCp932("フォルダ\\ソフト.txt").bytes, false, ToBytes("folder")},
+                                       {"能力.txt", true, ToBytes("utf8")}}));
+  TArchiveFile file;
+  file.SetFileName((scratch / "a.zip").string());
+  ASSERT_EQ(file.ExtractFiles(nullptr, (scratch / "out").string(), nullptr), result::kOk) << LastArchiverMessage();
+  EXPECT_EQ(FilesBelow(scratch / "out"), (std::vector<std::string>{"ソフト.txt", "能力.txt", "表.txt"}));
+  EXPECT_EQ(ReadBytes(scratch / "out/表.txt"), ToBytes("cp932"));
+  EXPECT_EQ(ReadBytes(scratch / "out/ソフト.txt"), ToBytes("folder"));
+}
+
 // A one-folder, uncompressed cabinet holding one file.
 Bytes Cabinet(const std::string& name, const Bytes& data) {
   Bytes b;
@@ -419,7 +520,8 @@ TEST_F(Drivers, HostileTarArchivesAreRefusedWithoutWritingAnything) {
   } cases[] = {{"../escape.txt", AE_IFREG, ""},
                {"/etc/abs.txt", AE_IFREG, ""},
                {"link.txt", AE_IFLNK, "/etc/passwd"},
-               {"sub/../../up.txt", AE_IFREG, ""}};
+               {"sub/../../up.txt", AE_IFREG, ""},
+               {"good.txt:stream", AE_IFREG, ""}};
   for (const auto& c : cases) {
     ScratchFolder scratch;
     WriteHostileTar(scratch / "h.tar", c.name, c.type, c.link);

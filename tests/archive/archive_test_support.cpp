@@ -1,6 +1,7 @@
 #include "archive_test_support.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -76,6 +77,16 @@ bool HaveProgram(const std::string& name) {
 int RunQuiet(const std::string& command) {
   const int status = std::system(("TZ=UTC " + command + " > /dev/null 2>&1").c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string OutputOf(const std::string& command) {
+  std::string out;
+  FILE* pipe = ::popen(("TZ=UTC " + command + " 2> /dev/null").c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  ::pclose(pipe);
+  return out;
 }
 
 std::string Quote(const fs::path& path) {
@@ -154,6 +165,35 @@ Bytes ArchiveOf(const std::vector<Bytes>& members) {
   for (const Bytes& m : members) out.insert(out.end(), m.begin(), m.end());
   out.push_back(0);
   return out;
+}
+
+Bytes DosProgram(std::string_view message) {
+  // push cs; pop ds; mov dx, 14 (the text behind this code); mov ah, 9;
+  // int 21h (print up to '$'); mov ax, 4C01h; int 21h (exit with 1).
+  const Bytes code = {0x0E, 0x1F, 0xBA, 0x0E, 0x00, 0xB4, 0x09, 0xCD, 0x21, 0xB8, 0x01, 0x4C, 0xCD, 0x21};
+  Bytes text = ToBytes(message);
+  text.push_back('$');
+  const std::size_t header_size = 64;
+  const std::size_t image_size = header_size + code.size() + text.size();
+  Bytes b;
+  Append(b, "MZ");
+  PutLe(b, image_size % 512, 2);          // bytes in the last page
+  PutLe(b, (image_size + 511) / 512, 2);  // pages
+  PutLe(b, 0, 2);                         // relocations
+  PutLe(b, header_size / 16, 2);          // header size in paragraphs
+  PutLe(b, 0, 2);                         // minimum extra paragraphs
+  PutLe(b, 0xFFFF, 2);                    // maximum extra paragraphs
+  PutLe(b, 0, 2);                         // SS
+  PutLe(b, 0xB8, 2);                      // SP
+  PutLe(b, 0, 2);                         // checksum
+  PutLe(b, 0, 2);                         // IP
+  PutLe(b, 0, 2);                         // CS
+  PutLe(b, 0x40, 2);                      // relocation table
+  PutLe(b, 0, 2);                         // overlay
+  b.resize(header_size, 0);
+  b.insert(b.end(), code.begin(), code.end());
+  b.insert(b.end(), text.begin(), text.end());
+  return b;
 }
 
 }  // namespace tessaline::test

@@ -45,6 +45,8 @@ Bytes RandomBytes(std::size_t size, std::uint32_t seed);
 // discarded) for its exit status.
 bool HaveProgram(const std::string& name);
 int RunQuiet(const std::string& command);
+// Standard output of a shell command (TZ=UTC, standard error discarded).
+std::string OutputOf(const std::string& command);
 std::string Quote(const fs::path& path);
 
 // A level-0 member with a raw path (for names no writer of ours produces).
@@ -57,5 +59,9 @@ struct ExtHeader {
 Bytes Level2Member(std::string_view method, const Bytes& data, std::uint32_t original_size,
                    const std::vector<ExtHeader>& ext);
 Bytes ArchiveOf(const std::vector<Bytes>& members);  // members then the end marker
+
+// A DOS program (an "MZ" executable that prints `message` and exits), the
+// front of a self-extracting archive. `message` must not contain '$'.
+Bytes DosProgram(std::string_view message);
 
 }  // namespace tessaline::test

@@ -4,6 +4,8 @@
 
 #include "archive/lha_extract.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "archive/archive_error.h"
@@ -58,6 +60,13 @@ std::vector<HostileCase> HostileCases() {
        ArchiveOf({good, Level2Member("-lh0-", ToBytes("x"), 1, {{0x01, "abs.txt"}, {0x02, "\xFFtmp\xFF"}})}),
        "絶対パス"},
       {"drive letter", ArchiveOf({good, Level0Member("C:\\abs.txt", ToBytes("x"))}), "絶対パス"},
+      {"drive-relative name", ArchiveOf({good, Level0Member("C:rel.txt", ToBytes("x"))}),
+       "ドライブ名またはストリーム名"},
+      {"stream name", ArchiveOf({good, Level2Member("-lh0-", ToBytes("x"), 1, {{0x01, "good.txt:hidden"}})}),
+       "ドライブ名またはストリーム名"},
+      {"folder with a colon",
+       ArchiveOf({good, Level2Member("-lh0-", ToBytes("x"), 1, {{0x01, "x.txt"}, {0x02, "D:sub\xFF"}})}),
+       "ドライブ名またはストリーム名"},
       {"symbolic link",
        ArchiveOf(
            {good, Level2Member("-lhd-", {}, 0,
@@ -133,6 +142,108 @@ TEST(LhaExtraction, AFailureTakesBackTheTargetFoldersItMade) {
   EXPECT_FALSE(fs::exists(scratch / "new"));
 }
 
+// The members are all written; placing them fails on the second, after the
+// first could already have replaced its old file.
+TEST(LhaExtraction, AFailedPlacingLeavesTheTargetAsItWas) {
+  const struct {
+    std::string what;
+    std::function<void(const fs::path&)> block_b;
+    std::string message_part;
+  } cases[] = {
+      {"a folder of a member's name",
+       [](const fs::path& target) {
+         fs::create_directories(target / "b.txt");
+         WriteBytes(target / "b.txt/inside.txt", ToBytes("inside"));
+       },
+       "フォルダー"},
+      {"a read-only file of a member's name",
+       [](const fs::path& target) {
+         WriteBytes(target / "b.txt", ToBytes("old b"));
+         fs::permissions(target / "b.txt", fs::perms::owner_read | fs::perms::group_read);
+       },
+       "読み取り専用"},
+  };
+  for (const auto& c : cases) {
+    ScratchFolder scratch;
+    const fs::path archive = scratch / "a.lzh";
+    WriteBytes(archive, ArchiveOf({Member("a.txt", ToBytes("new a")), Member("b.txt", ToBytes("new b")),
+                                   Member("c.txt", ToBytes("new c"))}));
+    const fs::path target = scratch / "target";
+    fs::create_directories(target);
+    WriteBytes(target / "a.txt", ToBytes("old a"));
+    c.block_b(target);
+    const std::vector<std::string> before = FilesBelow(target);
+    try {
+      ExtractLhaArchive(archive, target);
+      ADD_FAILURE() << c.what << ": extracted";
+    } catch (const ArchiveError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message_part), std::string::npos) << c.what << ": " << e.what();
+    }
+    EXPECT_EQ(FilesBelow(target), before) << c.what;
+    EXPECT_EQ(ReadBytes(target / "a.txt"), ToBytes("old a")) << c.what;
+    EXPECT_EQ(std::distance(fs::directory_iterator(target), fs::directory_iterator()), 2) << c.what;
+  }
+}
+
+TEST(LhaExtraction, TakesWhatFollowsTheEndMarkerButNotBytesWhereAHeaderBelongs) {
+  const Bytes members = [] {
+    Bytes archive = ArchiveOf({Member("a.txt", PseudoText(3000, 4))});
+    archive.pop_back();  // the end marker
+    return archive;
+  }();
+  const struct {
+    std::string what;
+    std::string tail;
+    bool accepted;
+  } cases[] = {
+      {"end marker and zero padding", std::string(1000, '\0'), true},
+      {"end marker and an end-of-file mark", std::string(1, '\0') + "\x1A", true},
+      {"end marker and a signature", std::string(1, '\0') + "signed by the packer", true},
+      {"no end marker", "", true},
+      {"end-of-file mark where the end marker belongs", "\x1A", false},
+      {"other bytes where the end marker belongs", "trailing", false},
+  };
+  for (const auto& c : cases) {
+    ScratchFolder scratch;
+    Bytes archive = members;
+    archive.insert(archive.end(), c.tail.begin(), c.tail.end());
+    WriteBytes(scratch / "a.lzh", archive);
+    if (c.accepted) {
+      EXPECT_EQ(ExtractLhaArchive(scratch / "a.lzh", scratch / "out"), std::vector<std::string>{"a.txt"}) << c.what;
+    } else {
+      EXPECT_THROW(ExtractLhaArchive(scratch / "a.lzh", scratch / "out"), ArchiveError) << c.what;
+    }
+  }
+}
+
+TEST(LhaExtraction, FindsTheArchiveBehindASelfExtractingProgram) {
+  const Bytes archive = ArchiveOf({Member("a.txt", ToBytes("inside")), Level0Member("b.txt", ToBytes("level 0"))});
+  const struct {
+    std::string what;
+    Bytes program;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"DOS program", DosProgram("Unpacks itself.\r\n"), {"a.txt", "b.txt"}},
+      {"method name in the program's text", DosProgram("Packed with -lh5- by a packer.\r\n"), {"a.txt", "b.txt"}},
+      {"program without an archive", DosProgram("Nothing appended.\r\n"), {}},
+  };
+  for (const auto& c : cases) {
+    ScratchFolder scratch;
+    Bytes file = c.program;
+    if (!c.names.empty()) file.insert(file.end(), archive.begin(), archive.end());
+    WriteBytes(scratch / "sfx.exe", file);
+    if (c.names.empty()) {
+      EXPECT_THROW(archive::ListLhaArchive(scratch / "sfx.exe"), ArchiveError) << c.what;
+      continue;
+    }
+    std::vector<std::string> names;
+    for (const auto& m : archive::ListLhaArchive(scratch / "sfx.exe", true)) names.push_back(JoinForMessage(m.path));
+    EXPECT_EQ(names, c.names) << c.what;
+    EXPECT_EQ(ExtractLhaArchive(scratch / "sfx.exe", scratch / "out"), c.names) << c.what;
+    EXPECT_EQ(ReadBytes(scratch / "out/b.txt"), ToBytes("level 0")) << c.what;
+  }
+}
+
 TEST(LhaExtraction, AnEmptyArchiveIsValid) {
   ScratchFolder scratch;
   WriteBytes(scratch / "empty.lzh", Bytes{0});
@@ -153,6 +264,8 @@ TEST(LhaPacking, UpdateReplacesMembersOfTheSameName) {
       {"letter case ignored", {{"Main.Cds", "old"}}, {{"MAIN.cds", "new"}}, {{"MAIN.cds", "new"}}},
       {"same name twice in one call", {}, {{"a.txt", "first"}, {"sub/a.txt", "second"}}, {{"a.txt", "second"}}},
       {"Shift-JIS name", {{"表.txt", "old"}}, {{"表.txt", "新しい"}}, {{"表.txt", "新しい"}}},
+      {"one stored name typed two ways", {{"～.txt", "old"}}, {{"〜.txt", "new"}}, {{"～.txt", "new"}}},
+      {"trail bytes are no letters", {{"ア.txt", "a"}}, {{"ヂ.txt", "d"}}, {{"ア.txt", "a"}, {"ヂ.txt", "d"}}},
   };
   for (const UpdateCase& c : cases) {
     ScratchFolder scratch;
@@ -181,16 +294,34 @@ TEST(LhaPacking, UpdateReplacesMembersOfTheSameName) {
   }
 }
 
-TEST(LhaPacking, RefusesNamesWithoutShiftJisFormAndLeavesTheArchiveAlone) {
+TEST(LhaPacking, RefusesNamesItCouldNotStoreOrReadBackAndLeavesTheArchiveAlone) {
+  const struct {
+    std::string name;
+    std::string message_part;
+  } cases[] = {
+      {"smile😀.txt", "Shift-JIS で表せない"},
+      {"yen¥.txt", "Shift-JIS で表せない"},  // would be stored as the separator
+                                             // 0x5C
+      {"鷗外.txt", "Shift-JIS で表せない"},  // would be stored as 鴎
+      {"back\\slash.txt", "\\ / :"},
+      {"drive:stream.txt", "\\ / :"},
+      {"missing.txt", "読み込めません"},
+  };
   ScratchFolder scratch;
   const fs::path archive = scratch / "a.lzh";
   WriteBytes(scratch / "ok.txt", ToBytes("ok"));
   archive::UpdateLhaArchive(archive, {scratch / "ok.txt"});
   const Bytes before = ReadBytes(archive);
-  WriteBytes(scratch / "smile😀.txt", ToBytes("x"));
-  EXPECT_THROW(archive::UpdateLhaArchive(archive, {scratch / "smile😀.txt"}), ArchiveError);
-  EXPECT_THROW(archive::UpdateLhaArchive(archive, {scratch / "missing.txt"}), ArchiveError);
-  EXPECT_EQ(ReadBytes(archive), before);
+  for (const auto& c : cases) {
+    if (c.name != "missing.txt") WriteBytes(scratch / c.name, ToBytes("x"));
+    try {
+      archive::UpdateLhaArchive(archive, {scratch / "ok.txt", scratch / c.name});
+      ADD_FAILURE() << c.name << ": packed";
+    } catch (const ArchiveError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message_part), std::string::npos) << c.name << ": " << e.what();
+    }
+    EXPECT_EQ(ReadBytes(archive), before) << c.name;
+  }
 }
 
 TEST(LhaPacking, RefusesToUpdateAFileThatIsNoArchive) {

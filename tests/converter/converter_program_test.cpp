@@ -151,18 +151,15 @@ TEST_F(ConverterProgram, TheComparisonFilesFillTheirTwoTables) {
   ExpectOthersUntouched({"NT_TBL_COMPARE_MAIN", "NT_TBL_COMPARE_DETAIL"});
 }
 
-// A refused index still lets the lines of comparison id 0 through; the
-// index table keeps its file and the user is told.
-TEST_F(ConverterProgram, ARefusedIndexVersionStillWritesTheLinesOfIdZero) {
+// All or none: a refused index writes no lines either, not even those of
+// comparison id 0; the user is told and the run fails.
+TEST_F(ConverterProgram, ARefusedIndexVersionWritesNothing) {
   WriteFile(legacy_ / "CmpTech.id6", test::WriteComparisonIndexFile({.version = 6100, .records = {{.recId = 1}}}));
   WriteFile(legacy_ / "CmpTech.ct6", test::WriteComparisonLineFile({Line(0, 1), Line(1, 2)}));
   const ConverterRun run = CMPCreateToCDS(legacy_ / "CmpTech.id6", program());
   EXPECT_EQ(run.exit, ConverterExit::kFailed);
   EXPECT_EQ(run.messages, std::vector<std::string>{VersionMessage(6100)});
-  const auto lines = Rows("NT_TBL_COMPARE_DETAIL");
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].at("ORD"), "1");
-  ExpectOthersUntouched({"NT_TBL_COMPARE_DETAIL"});
+  EXPECT_EQ(test::FolderContents(temp()), before_);
 }
 
 TEST_F(ConverterProgram, ACommandWithoutAnAbsolutePathIsRefused) {

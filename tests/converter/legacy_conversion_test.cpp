@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -94,12 +95,11 @@ TEST_F(LegacyConversion, TheComparisonFilesAreReadUnderTheirFixedNames) {
   EXPECT_TRUE(fs::exists(legacy_ / "RegCmpIdx.tmp"));
   EXPECT_TRUE(fs::exists(legacy_ / "RegCmpTech.tmp"));
 
-  // A refused index version still lets the lines of comparison id 0 through.
+  // A refused index version converts no lines either.
   WriteFile(legacy_ / "CmpTech.id6", test::WriteComparisonIndexFile({.version = 6100, .records = {index}}));
   const ConversionOutcome refused = ConvertComparisonFiles(ComparisonFilesFor(legacy_ / "CmpTech.id6"));
   EXPECT_EQ(refused.messages, std::vector<std::string>{VersionMessage(6100)});
-  ASSERT_EQ(refused.rows.rows.size(), 1u);
-  EXPECT_EQ(*refused.rows.rows[0].Find("ITEM"), ColumnValue{"b"});
+  EXPECT_TRUE(refused.rows.rows.empty());
 
   // Without a line file only the index row comes.
   WriteFile(legacy_ / "CmpTech.id6", test::WriteComparisonIndexFile({.records = {index}}));
@@ -113,6 +113,35 @@ TEST_F(LegacyConversion, TheComparisonFilesAreReadUnderTheirFixedNames) {
   const ConversionOutcome noIndex = ConvertComparisonFiles(ComparisonFilesFor(legacy_ / "CmpTech.id6"));
   EXPECT_TRUE(noIndex.ok());
   EXPECT_TRUE(noIndex.rows.rows.empty());
+}
+
+// Heap in use, as the C library counts it.
+std::size_t HeapInUse() {
+  const struct mallinfo2 info = ::mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+// The line file is read a record at a time and only lines that become rows
+// are kept: a file of 100 000 lines of another comparison (52 MB) leaves
+// nothing of itself in memory while the one row is mapped.
+TEST_F(LegacyConversion, ALargeLineFileIsNotHeldInMemory) {
+  WriteFile(legacy_ / "CmpTech.id6", test::WriteComparisonIndexFile({.version = 5, .records = {{.recId = 1}}}));
+  {
+    std::vector<test::ComparisonLineDescription> lines(100000, {.recId = 2, .item = "other", .price = 1});
+    lines.push_back({.recId = 1, .item = "ours", .price = 1});
+    WriteFile(legacy_ / "CmpTech.ct6", test::WriteComparisonLineFile(lines));
+  }
+  const std::size_t before = HeapInUse();
+  std::size_t most = before;
+  const auto kinds = [&](std::string_view table, std::string_view field) {
+    most = std::max(most, HeapInUse());
+    return StoreColumnKind(table, field);
+  };
+  const ConversionOutcome outcome = ConvertComparisonFiles(ComparisonFilesFor(legacy_ / "CmpTech.id6"), kinds);
+  ASSERT_TRUE(outcome.ok());
+  ASSERT_EQ(outcome.rows.rows.size(), 2u);
+  EXPECT_EQ(*outcome.rows.rows[1].Find("ITEM"), ColumnValue{"ours"});
+  EXPECT_LT(most - before, std::size_t{4} << 20);
 }
 
 }  // namespace
