@@ -192,20 +192,27 @@ TEST(PendingInstall, AnInterruptedInstallCarriesEveryRowOverOnce) {
   }
 }
 
-TEST(WriteFailures, AreRecordedWithTheirFileAndStopNoOtherTable) {
-  ProgramFolderOnDisk disk(2);
+// A store with an edited dossier whose detail table's folder is gone, so
+// that writing it fails while the main table can be written.
+class WriteFailures : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(dm.DataModuleCreate(), StartResult::kOpened);
+    dm.main().first();
+    dm.main().setValue("TECH_TITLE", Value("kept"));
+    dm.main().post();
+    Cursor& detail = dm.cursor("NT_TBL_DETAIL");
+    detail.setValue("SALES_COMPANY", Value("lost for now"));
+    detail.post();
+    dm.table("NT_TBL_DETAIL").setPath(gone);
+  }
+  ProgramFolderOnDisk disk{2};
   test::ScriptedMessages messages;
-  TDM1 dm(disk.folder(), messages);
-  ASSERT_EQ(dm.DataModuleCreate(), StartResult::kOpened);
-  dm.main().first();
-  dm.main().setValue("TECH_TITLE", Value("kept"));
-  dm.main().post();
-  Cursor& detail = dm.cursor("NT_TBL_DETAIL");
-  detail.setValue("SALES_COMPANY", Value("lost for now"));
-  detail.post();
+  TDM1 dm{disk.folder(), messages};
   const fs::path gone = disk.store("gone") / "NT_TBL_DETAIL.cds";
-  dm.table("NT_TBL_DETAIL").setPath(gone);
+};
 
+TEST_F(WriteFailures, AreRecordedWithTheirFileAndMendedByALaterWrite) {
   EXPECT_FALSE(dm.WriteChangedTables());
   const std::vector<std::string> failures = dm.TakeWriteFailures();
   ASSERT_EQ(failures.size(), 1U);
@@ -220,17 +227,7 @@ TEST(WriteFailures, AreRecordedWithTheirFileAndStopNoOtherTable) {
   EXPECT_EQ(Table::Open("d", gone)->rowCount(), 2U);
 }
 
-TEST(WriteFailures, ClosingWritesEveryOtherTable) {
-  ProgramFolderOnDisk disk(2);
-  test::ScriptedMessages messages;
-  TDM1 dm(disk.folder(), messages);
-  ASSERT_EQ(dm.DataModuleCreate(), StartResult::kOpened);
-  dm.main().first();
-  dm.main().setValue("TECH_TITLE", Value("kept"));
-  dm.main().post();
-  dm.cursor("NT_TBL_DETAIL").setValue("SALES_COMPANY", Value("x"));
-  dm.cursor("NT_TBL_DETAIL").post();
-  dm.table("NT_TBL_DETAIL").setPath(disk.store("gone") / "NT_TBL_DETAIL.cds");
+TEST_F(WriteFailures, ClosingWritesEveryOtherTable) {
   EXPECT_NO_THROW(dm.CloseTables());
   EXPECT_EQ(dm.TakeWriteFailures().size(), 1U);
   EXPECT_EQ(RowsWith(disk.store("NT_TBL_MAIN.cds"), "TECH_TITLE", "kept"), 1);
