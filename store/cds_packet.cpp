@@ -502,10 +502,12 @@ struct RowView {
 
 template <class RowAt>
 std::string Encode(std::uint16_t majorVersion, std::uint16_t minorVersion, const std::vector<FieldDef>& fields,
-                   const std::vector<Property>& properties, std::size_t rowCount, RowAt rowAt) {
+                   const std::vector<Property>& properties, std::size_t rowCount, RowAt rowAt,
+                   std::size_t sizeHint = 0) {
   if (fields.size() > 0xFFFF) throw CdsError("too many fields");
   if (rowCount > 0xFFFFFFFFu) throw CdsError("too many rows");
   std::string out;
+  out.reserve(sizeHint);  // one buffer instead of a chain of ever larger copies
   PutUint(out, kMagic, 4);
   PutUint(out, majorVersion, 2);
   PutUint(out, minorVersion, 2);
@@ -588,10 +590,14 @@ std::string EncodeCdsPacket(const CdsPacket& packet) {
 }
 
 std::string EncodeMergedRows(std::uint16_t majorVersion, const std::vector<FieldDef>& fields,
-                             const std::vector<Property>& properties, std::span<const std::vector<Value>* const> rows) {
-  return Encode(majorVersion, 0, fields, properties, rows.size(), [&rows](std::size_t r) {
-    return RowView{0, {}, rows[r]};
-  });
+                             const std::vector<Property>& properties, std::span<const std::vector<Value>* const> rows,
+                             std::size_t sizeHint) {
+  return Encode(
+      majorVersion, 0, fields, properties, rows.size(),
+      [&rows](std::size_t r) {
+        return RowView{0, {}, rows[r]};
+      },
+      sizeHint);
 }
 
 void MergeChangeLog(CdsPacket& packet) {

@@ -73,8 +73,10 @@ std::string EncodeCdsPacket(const CdsPacket& packet);
 
 // The bytes of a merged packet (every row current, status 0, null bits
 // derived) whose rows are held elsewhere: nothing is copied first.
+// `sizeHint`, the expected size (the file's last size), saves regrowing.
 std::string EncodeMergedRows(std::uint16_t majorVersion, const std::vector<FieldDef>& fields,
-                             const std::vector<Property>& properties, std::span<const std::vector<Value>* const> rows);
+                             const std::vector<Property>& properties, std::span<const std::vector<Value>* const> rows,
+                             std::size_t sizeHint = 0);
 
 // Applies a packet's change log: afterwards the rows are the current rows
 // (each changed record at the place of its first version), with status 0 and

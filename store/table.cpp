@@ -178,8 +178,12 @@ std::string Table::encode() const {
   rows.reserve(live_);
   for (const auto& slot : slots_)
     if (slot) rows.push_back(&*slot);
+  // The file's present size, with room for what was added since.
+  std::error_code ec;
+  const std::uintmax_t onDisk = path_.empty() ? 0 : std::filesystem::file_size(path_, ec);
+  const std::size_t sizeHint = ec ? 0 : static_cast<std::size_t>(onDisk + onDisk / 16 + 4096);
   try {
-    return EncodeMergedRows(std::max(majorVersion_, PacketVersionFor(fields_)), fields_, properties_, rows);
+    return EncodeMergedRows(std::max(majorVersion_, PacketVersionFor(fields_)), fields_, properties_, rows, sizeHint);
   } catch (const CdsError& e) {
     throw CdsError(path_.string() + ": " + e.what());
   }
