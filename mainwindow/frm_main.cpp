@@ -22,6 +22,7 @@
 #include "mainwindow/grid_helpers.h"
 #include "mainwindow/help_form.h"
 #include "mainwindow/list_page.h"
+#include "mainwindow/qt_file_dialog_service.h"
 #include "mainwindow/scroll_page.h"
 #include "pages/entry_pages.h"
 #include "store/data_module.h"
@@ -67,7 +68,9 @@ TFrmMain::TFrmMain(ProgramFolder folder, MessageService& messages, QWidget* pare
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
       folder_(std::move(folder)),
-      messages_(messages) {
+      messages_(messages),
+      qtDialogs_(std::make_unique<QtFileDialogService>(this)),
+      dialogs_(qtDialogs_.get()) {
   setObjectName(QStringLiteral("TFrmMain"));
   setWindowTitle(QStringLiteral("Tessaline(Brisel) Ver7.800"));
   setFixedSize(kClientWidth, kClientHeight);
@@ -97,11 +100,11 @@ TFrmMain::TFrmMain(ProgramFolder folder, MessageService& messages, QWidget* pare
   // The fields bind to their tables once the store is open, and take part in
   // the dossier's new/edit/save/check steps from then on.
   connect(this, &TFrmMain::DataModuleAttached, fields, [this, fields](store::TDM1& dataModule) {
-    fields->Bind(dataModule, *this);
-    AddDossierSteps(fields->Steps());
+    fields->Bind(dataModule, *this, *dialogs_);
+    for (DossierSteps* steps : fields->AllSteps()) AddDossierSteps(*steps);
   });
   connect(this, &TFrmMain::DataModuleDetaching, fields, [this, fields] {
-    dossierSteps_.Remove(fields->Steps());
+    for (DossierSteps* steps : fields->AllSteps()) dossierSteps_.Remove(*steps);
     fields->Unbind();
   });
 

@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+#include "common/file_dialog_service.h"
 #include "common/message_service.h"
 #include "common/program_folder.h"
 #include "mainwindow/dossier_lifecycle.h"
@@ -47,6 +48,8 @@ class TFrmMain : public QWidget, public LifecycleForm {
   // Lets go of the store's cursors (before the data module closes or ends).
   void DetachDataModule();
   DossierLifecycle* Lifecycle() const { return lifecycle_.get(); }
+  // The file dialogs the pages use (Qt's unless replaced before the store is attached).
+  void SetFileDialogs(FileDialogService& dialogs) { dialogs_ = &dialogs; }
   // Controls of the entry pages join the lifecycle here.
   void AddDossierSteps(DossierSteps& steps) { dossierSteps_.Add(steps); }
 
@@ -96,6 +99,8 @@ class TFrmMain : public QWidget, public LifecycleForm {
 
   ProgramFolder folder_;
   MessageService& messages_;
+  std::unique_ptr<FileDialogService> qtDialogs_;
+  FileDialogService* dialogs_;
   HelpText help_;
   QTabWidget* pageControl_ = nullptr;
   ListPage* listPage_ = nullptr;

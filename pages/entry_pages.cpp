@@ -9,6 +9,9 @@
 #include "pages/field_steps.h"
 #include "pages/key_filters.h"
 #include "pages/page_layouts.h"
+#include "pages/patent_groups.h"
+#include "pages/picture_slots.h"
+#include "pages/save_checks.h"
 #include "store/data_module.h"
 #include "widgets/db_check_box.h"
 #include "widgets/db_edit.h"
@@ -87,7 +90,18 @@ QWidget* EntryPages::Control(const QString& name) const {
   return nullptr;
 }
 
-void EntryPages::Bind(store::TDM1& dm, FormState& form) {
+QWidget* EntryPages::Page(const QString& name) const {
+  for (QWidget* panel : panels_) {
+    if (panel->parentWidget() && panel->parentWidget()->objectName() == name) return panel;
+  }
+  return Control(name);
+}
+
+DossierSteps& EntryPages::Steps() { return *steps_; }
+
+std::vector<DossierSteps*> EntryPages::AllSteps() { return {steps_.get(), pictures_.get(), patents_.get(), checks_.get()}; }
+
+void EntryPages::Bind(store::TDM1& dm, FormState& form, FileDialogService& dialogs) {
   if (rules_) Unbind();  // bound to another store before
   for (const BoundControl& bound : bound_) BindControl(bound, dm);
   // Limits kept by the control rather than by the field.
@@ -99,6 +113,11 @@ void EntryPages::Bind(store::TDM1& dm, FormState& form) {
   }
   rules_ = std::make_unique<FieldRules>(form, messages_);
   steps_ = std::make_unique<FieldSteps>(*this, dm, form, messages_);
+  pictures_ = std::make_unique<PictureSlots>(*this, dm, form, messages_, dialogs);
+  patents_ = std::make_unique<PatentGroups>(*this, dm, form);
+  checks_ = std::make_unique<SaveChecks>(*this, form, messages_);
+  steps_->PutChecks(checks_->Chain());
+  pictures_->PutChecks(checks_->Chain());
   for (const FieldBinding& binding : FieldBindings()) {
     if (QWidget* control = Control(QString::fromLatin1(binding.name.data(), static_cast<int>(binding.name.size())))) {
       AttachRules(*control, dm);
@@ -116,6 +135,9 @@ void EntryPages::Unbind() {
             ControlAs<DBCheckBox>(QString::fromLatin1(binding.name.data(), static_cast<int>(binding.name.size()))))
       SetCharFilter(*box, KeyFilterOf(binding.key));
   }
+  checks_.reset();
+  patents_.reset();
+  pictures_.reset();
   steps_.reset();
   rules_.reset();
   for (const BoundControl& bound : bound_) {

@@ -11,6 +11,7 @@
 
 #include <QObject>
 
+#include "common/file_dialog_service.h"
 #include "common/message_service.h"
 #include "pages/dossier_steps.h"
 #include "pages/form_state.h"
@@ -27,6 +28,10 @@ class TDM1;
 namespace pages {
 
 class FieldRules;
+class FieldSteps;
+class PatentGroups;
+class PictureSlots;
+class SaveChecks;
 
 class EntryPages : public QObject {
   Q_OBJECT
@@ -35,15 +40,23 @@ class EntryPages : public QObject {
   ~EntryPages() override;
 
   // Binds every data control to its cursor and attaches the field rules.
-  void Bind(store::TDM1& dm, FormState& form);
+  void Bind(store::TDM1& dm, FormState& form, FileDialogService& dialogs);
   // Lets go of every cursor (before the data module closes).
   void Unbind();
   // The dossier steps of these fields (post codes, record counts, the
   // "その他" goal, the format checks); valid after Bind().
-  DossierSteps& Steps() { return *steps_; }
+  DossierSteps& Steps();
+  // Every dossier step of the pages, the check chain last; valid after Bind().
+  std::vector<DossierSteps*> AllSteps();
+  // The check chain before saving; valid after Bind().
+  SaveChecks& Checks() { return *checks_; }
+  PictureSlots& Pictures() { return *pictures_; }
   FieldRules& Rules() { return *rules_; }
 
   QWidget* Panel(int index) const { return panels_.at(static_cast<std::size_t>(index)); }
+  // The panel of the entry page of that name (TbsPattern1 …), else the
+  // control of that name.
+  QWidget* Page(const QString& name) const;
   // The control of that name on any page; null when there is none.
   QWidget* Control(const QString& name) const;
   template <class T>
@@ -59,7 +72,10 @@ class EntryPages : public QObject {
   std::vector<BoundControl> bound_;
   std::unique_ptr<FieldRules> rules_;
   std::vector<QMetaObject::Connection> ruleConnections_;
-  std::unique_ptr<DossierSteps> steps_;
+  std::unique_ptr<FieldSteps> steps_;
+  std::unique_ptr<PictureSlots> pictures_;
+  std::unique_ptr<PatentGroups> patents_;
+  std::unique_ptr<SaveChecks> checks_;
 };
 
 }  // namespace pages

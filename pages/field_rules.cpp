@@ -5,9 +5,9 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QPalette>
 #include <QTimer>
 
+#include "pages/enabled_look.h"
 #include "common/blank_rule.h"
 #include "common/byte_limit.h"
 #include "common/number_text.h"
@@ -247,11 +247,7 @@ void FieldRules::TERGET_OTHER_YNClick(QCheckBox& box, QWidget& otherText) {
 }
 
 void FieldRules::ShowOtherGoal(const QCheckBox& box, QWidget& otherText) {
-  const bool open = box.isChecked();
-  otherText.setEnabled(open);
-  QPalette palette = otherText.palette();
-  palette.setColor(QPalette::Base, open ? QColor(Qt::white) : otherText.palette().color(QPalette::Button));
-  otherText.setPalette(palette);
+  ShowEnabled(otherText, box.isChecked());
 }
 
 }  // namespace tessaline::pages

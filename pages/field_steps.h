@@ -1,10 +1,11 @@
 #pragma once
 // The dossier steps of the plain fields: the post-code edits filled from
 // and joined into their fields, the record counts and the "その他" goal of
-// an opened dossier, and the format checks before saving.
+// an opened dossier, and their format checks before saving.
 
 #include <QString>
 
+#include "common/check_chain.h"
 #include "common/message_service.h"
 #include "pages/dossier_steps.h"
 #include "pages/form_state.h"
@@ -28,16 +29,23 @@ class FieldSteps : public DossierSteps {
   void NewDossier() override;
   void EditDossier() override;
   void SaveDossier() override;
-  bool CheckDossier() override;
+  // The format checks of these fields, each at its place of the chain.
+  void PutChecks(CheckChain& chain);
+
+  // The two post-code edits of a contact and the sub-page they stand on.
+  struct PostCodeEdits {
+    const char* field;
+    const char* first;
+    const char* second;
+    const char* sheet;
+  };
 
  private:
-  // Shows the error, then sends the user to `field` on `page`.
-  bool Fail(const char* message, const char* page, int scrollPosition, const char* field);
   QString Text(const char* control) const;
-  bool CheckNameYearDate();
-  bool CheckPostCodes();
-  bool CheckRecordCounts();
-  bool CheckEvaluations();
+  std::optional<CheckFailure> CheckPostCode(const PostCodeEdits& edits) const;
+  std::optional<CheckFailure> CheckMinistryEvaluation() const;
+  std::optional<CheckFailure> CheckPrivateEvaluation() const;
+  std::optional<CheckFailure> CheckOtherCertifications() const;
   void ShowOtherGoal();
 
   EntryPages& pages_;

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QTabWidget>
 
+#include "pages/patent_groups.h"
+#include "pages/picture_slots.h"
 #include "widgets/db_check_box.h"
 #include "widgets/db_edit.h"
 #include "widgets/db_memo.h"
@@ -152,7 +154,7 @@ struct SummarySection {
   const char* memo;
   const char* caption;
   const char* table;         // caption of the text-table area, or null
-  const char* pictureTitle;  // field of the picture title, or null
+  char pictureSlot;          // letter of the picture slot, or 0
 };
 
 void SummaryPage(QWidget* panel, MessageService& messages, std::vector<BoundControl>& bound) {
@@ -160,33 +162,31 @@ void SummaryPage(QWidget* panel, MessageService& messages, std::vector<BoundCont
   NameEcho(b, "TECH_TITLE2");
   b.memo(kMain, "SUMMARY", U("技術概要(アブストラクト)（全角127文字以内）"), 60, kShortMemoLimit);
   const SummarySection sections[] = {
-      {"SUMMARY_DESC", "概要", "表（概要）", "PICTURE_A"},
-      {"FEATURE_DESC", "新規性及び期待される効果", "表（新規性及び期待される効果）", "PICTURE_B"},
-      {"CONDITION_DESC", "適用条件", nullptr, nullptr},
-      {"OLD_CONST_CONDITION", "適用範囲", nullptr, nullptr},
-      {"CNST_ATTN_DESC", "留意事項", nullptr, nullptr},
-      {"CNST_METHOD_DESC", "施工方法", "表（施工方法）", "PICTURE_S"},
-      {"CNST_COST_DESC", "施工単価", "表（施工単価）", nullptr},
-      {"SUBJECT_DESC", "今後の課題とその対応計画", nullptr, nullptr},
-      {"TEST_DESC", "実験等実施状況", "表（実験等実施状況）", "PICTURE_T"},
-      {"APDX_DESC", "添付資料", nullptr, nullptr},
-      {"REF_DESC", "参考文献", nullptr, nullptr},
+      {"SUMMARY_DESC", "概要", "表（概要）", 'A'},
+      {"FEATURE_DESC", "新規性及び期待される効果", "表（新規性及び期待される効果）", 'B'},
+      {"CONDITION_DESC", "適用条件", nullptr, 0},
+      {"OLD_CONST_CONDITION", "適用範囲", nullptr, 0},
+      {"CNST_ATTN_DESC", "留意事項", nullptr, 0},
+      {"CNST_METHOD_DESC", "施工方法", "表（施工方法）", 'S'},
+      {"CNST_COST_DESC", "施工単価", "表（施工単価）", 0},
+      {"SUBJECT_DESC", "今後の課題とその対応計画", nullptr, 0},
+      {"TEST_DESC", "実験等実施状況", "表（実験等実施状況）", 'T'},
+      {"APDX_DESC", "添付資料", nullptr, 0},
+      {"REF_DESC", "参考文献", nullptr, 0},
   };
   for (const SummarySection& section : sections) {
     b.heading(U(section.caption));
     b.memo(kDescription, section.memo, U("本文（全角1000文字以内）"), 120, kDescriptionLimit);
     if (section.table) b.reserved(U(section.table), 150);
     if (std::string_view(section.memo) == "CONDITION_DESC") b.reserved(U("施工条件（適用条件の数値）"), 260);
-    if (section.pictureTitle) {
-      b.reserved(U("写真・図"), 170);
-      b.field(kPicture, section.pictureTitle, U("写真タイトル"), kWide);
-    }
+    if (section.pictureSlot) LayOutPictureSlot(b, section.pictureSlot, U("写真"));
   }
-  b.heading(U("その他の写真"));
-  for (const char* title : {"PICTURE_G", "PICTURE_H", "PICTURE_I"}) {
-    b.reserved(U("写真・図"), 170);
-    b.field(kPicture, title, U("写真タイトル"), kWide);
-  }
+  b.heading(U("その他(写真及びタイトル)"));
+  b.label(U("画像ファイル名を選択して下さい。"), PanelBuilder::kLeft, b.y(), 400);
+  b.skip(PanelBuilder::kRowHeight);
+  LayOutPictureSlot(b, 'G', U("その他の写真1"));
+  LayOutPictureSlot(b, 'H', U("その他の写真2"));
+  LayOutPictureSlot(b, 'I', U("その他の写真3"));
 }
 
 void RatedComparison(PanelBuilder& b, const char* table, const char* rating, const char* note, const QString& caption) {
@@ -248,8 +248,8 @@ void PatentPage(PanelBuilder& p, int n) {
   const std::string number = name("CERTIFY_PATENT_NO"), patentee = name("CERTIFY_PATENTEE"),
                     practice = name("CERTIFY_PRACTICE"), fee = name("CERTIFY_PATENT_FEE"),
                     form = name("CERTIFY_PRACTICE_FORM"), address = name("CERTIFY_ADDRESS");
-  p.reserved(QStringLiteral("特許の区分・状態"), 90, 840);
   p.memo(kPicture, number.c_str(), U("特許番号"), 44, kShortMemoLimit);
+  LayOutPatentGroups(p, n);
   p.field(kPicture, patentee.c_str(), U("特許権者"), 600);
   p.field(kPicture, practice.c_str(), U("実施権者"), 600);
   p.field(kPicture, fee.c_str(), U("特許料等"), 600);
@@ -295,12 +295,10 @@ void RecordsPage(QWidget* panel, MessageService& messages, std::vector<BoundCont
   b.reserved(U("第三者評価・表彰等"), 260)->setObjectName(QStringLiteral("EvaluateResultArea"));
 
   b.heading(U("特許・実用新案"));
-  b.reserved(U("特許の有無"), 60);
-  b.field(kDetail, "CERTIFY_PATENT_NO", U("特許番号"), kWide);
-  b.reserved(U("実用新案の有無・区分"), 90);
-  b.field(kDetail, "CERTIFY_IDEA_NO", U("実用新案番号"), kWide);
+  // The dossier's own patent status and number have no control here.
+  LayOutUtilityModel(b);
   QTabWidget* patents = b.subPages("PageControl4", 420);
-  const char* sheetNames[] = {"TabSheet2", "TabSheetPatent2", "TabSheetPatent3", "TabSheetPatent4", "TabSheetPatent5"};
+  const char* sheetNames[] = {"TabSheet2", "TabSheet6", "TabSheet7", "TabSheet8", "TabSheet9"};
   const char* captions[] = {"特許情報１", "特許情報２", "特許情報３", "特許情報４", "特許情報５"};
   for (int i = 0; i < 5; ++i) {
     PanelBuilder sheet(b.page(patents, sheetNames[i], U(captions[i])), messages, bound);

@@ -43,6 +43,7 @@ class PanelBuilder {
   PanelBuilder(QWidget* panel, MessageService& messages, std::vector<BoundControl>& bound, int top = 10);
 
   QWidget* panel() const { return panel_; }
+  MessageService& messages() const { return messages_; }
   int y() const { return y_; }
   void skip(int pixels) { y_ += pixels; }
   void moveTo(int y) { y_ = y; }

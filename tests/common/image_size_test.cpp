@@ -59,6 +59,26 @@ TEST_F(ImageSizeTest, ReadsARealPhotograph) {
   EXPECT_EQ(ImageHeight(photo), 240);
 }
 
+// Small pictures written by ImageMagick: a progressive and a baseline JPEG,
+// the baseline one again behind a 700-byte EXIF segment, and the two GIF
+// versions.
+TEST_F(ImageSizeTest, ReadsPicturesMadeByOtherTools) {
+  const fs::path pictures = fs::path(TESSALINE_SOURCE_DIR) / "tests/common/pictures";
+  const struct {
+    const char* file;
+    ImageSize size;
+  } kPictures[] = {
+      {"progressive.jpg", {41, 23}}, {"baseline.jpg", {64, 48}}, {"exif.jpg", {64, 48}},
+      {"gif87a.gif", {30, 20}},      {"gif89a.gif", {33, 21}},
+  };
+  for (const auto& picture : kPictures) {
+    SCOPED_TRACE(picture.file);
+    ASSERT_TRUE(fs::exists(pictures / picture.file));
+    EXPECT_EQ(ImageWidth(pictures / picture.file), picture.size.width);
+    EXPECT_EQ(ImageHeight(pictures / picture.file), picture.size.height);
+  }
+}
+
 TEST_F(ImageSizeTest, SkipsFillBytesBeforeAMarker) {
   std::string bytes = Jpeg('\xC0');
   bytes.insert(2, "\xFF\xFF");  // fill bytes before the APP1 marker

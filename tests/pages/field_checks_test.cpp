@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QTest>
 
+#include "pages/save_checks.h"
 #include "tests/pages/pages_fixture.h"
 #include "widgets/edit.h"
 
@@ -28,6 +29,9 @@ class FieldChecksTest : public QObject {
       Set(name, QString());
     }
     store_->Control<QComboBox>("EVALUATE_ORGAN_CODE")->setCurrentIndex(-1);
+    // Untitled pictures are not checked.
+    for (const char* title : {"PICTURE_A", "PICTURE_B", "PICTURE_S", "PICTURE_T", "PICTURE_G", "PICTURE_H", "PICTURE_I"})
+      Set(title, QString());
     store_->form.shown.clear();
   }
   void cleanup() { store_.reset(); }
@@ -102,7 +106,7 @@ class FieldChecksTest : public QObject {
       const QStringList parts = entry.split(QLatin1Char('='));
       Set(parts[0].toLatin1().constData(), parts[1]);
     }
-    const bool passed = store_->pages->Steps().CheckDossier();
+    const bool passed = store_->pages->Checks().CheckDossier();
     QCOMPARE(passed, message.isEmpty());
     if (passed) {
       QVERIFY(store_->messages.Shown().empty());

@@ -14,6 +14,7 @@
 #include "pages/form_state.h"
 #include "store/data_module.h"
 #include "store/testing/store_generator.h"
+#include "tests/support/scripted_file_dialogs.h"
 #include "tests/support/scripted_messages.h"
 
 namespace tessaline::test {
@@ -47,14 +48,18 @@ class PagesOnStore {
     store::testing::WriteStore(folder_.Store(), 2);
     if (dm_.DataModuleCreate() != store::StartResult::kOpened) throw std::runtime_error("store did not open");
     window.resize(939, 694);
+    // Each panel lies on its page, as on the main form.
+    static constexpr const char* kPages[] = {"TbsPattern1", "PageControl2", "TabSheet3", "TabSheet4"};
     for (std::size_t i = 0; i < panels_.size(); ++i) {
+      auto* page = new QWidget(&window);
+      page->setObjectName(QString::fromLatin1(kPages[i]));
       QWidget*& panel = panels_[i];
-      panel = new QWidget(&window);
+      panel = new QWidget(page);
       panel->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
       panel->resize(900, 5049);
     }
     pages = new pages::EntryPages(panels_, messages, &window);
-    pages->Bind(dm_, form);
+    pages->Bind(dm_, form, dialogs);
     window.show();
   }
 
@@ -73,6 +78,7 @@ class PagesOnStore {
 
  public:
   ScriptedMessages messages;
+  ScriptedFileDialogs dialogs;
 
  private:
   store::TDM1 dm_;

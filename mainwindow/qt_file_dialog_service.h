@@ -1,0 +1,26 @@
+#pragma once
+// The file dialogs shown with Qt.
+
+#include <QString>
+
+#include "common/file_dialog_service.h"
+
+class QWidget;
+
+namespace tessaline {
+
+class QtFileDialogService : public FileDialogService {
+ public:
+  explicit QtFileDialogService(QWidget* parent) : parent_(parent) {}
+
+  std::optional<std::filesystem::path> OpenFile(const OpenFileRequest& request) override;
+  std::filesystem::path DesktopFolder() const override;
+
+ private:
+  QWidget* parent_;
+};
+
+// "caption|*.a;*.b" as Qt writes a name filter: "caption (*.a *.b)".
+QString QtNameFilter(const std::string& filter);
+
+}  // namespace tessaline
