@@ -215,7 +215,7 @@ class DossierLifecycleTest : public QObject {
 
     s.Messages().Answer(kYes);
     Button(s.Form(), "BitBtnPost")->click();
-    QVERIFY(s.Messages().Shown().back() == kSaveQuestion);
+    QVERIFY2(s.Messages().Shown().back() == kSaveQuestion, s.Messages().Shown().back().text.c_str());
     QVERIFY(!s.Form().PostButtonEnabled());
     QCOMPARE(s.Form().RecordTypeIndex(), 1);
     QCOMPARE(s.Form().PageControl()->currentIndex(), 1);

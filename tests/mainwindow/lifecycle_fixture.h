@@ -37,6 +37,7 @@ class LifecycleSession {
     root_ = fs::path(dir_.path().toStdString());
     store::testing::WriteStore(root_ / "FLATT_FILES", dossiers, seed);
     fs::create_directories(root_ / "Images");
+    ClearGeneratedPictureCaptions();
     std::ofstream(root_ / "HELP.TXT", std::ios::binary) << "help";
     form_ = std::make_unique<TFrmMain>(ProgramFolder(root_), messages_);
     data_ = std::make_unique<store::TDM1>(ProgramFolder(root_), messages_);
@@ -64,6 +65,23 @@ class LifecycleSession {
   }
 
   TFrmMain& Form() { return *form_; }
+
+  // The generated picture captions name no files; cleared, so that saving
+  // a generated dossier checks only the pictures a test gives it.
+  void ClearGeneratedPictureCaptions() const {
+    const fs::path file = root_ / "FLATT_FILES" / "NT_TBL_PICTURE.cds";
+    auto pictures = store::Table::Open("NT_TBL_PICTURE", file);
+    std::vector<std::size_t> captions;
+    for (const char slot : std::string("ABSTGHI"))
+      captions.push_back(static_cast<std::size_t>(pictures->requireField(std::string("PICTURE_") + slot)));
+    for (const store::RowId id : pictures->rowIds()) {
+      store::Row row = pictures->row(id);
+      for (const std::size_t caption : captions) row[caption] = store::Value();
+      pictures->updateRow(id, std::move(row));
+    }
+    pictures->save();
+  }
+
   store::TDM1& Data() { return *data_; }
   DossierLifecycle& Lifecycle() { return *form_->Lifecycle(); }
   ScriptedMessages& Messages() { return messages_; }
