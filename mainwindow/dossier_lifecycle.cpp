@@ -7,6 +7,7 @@
 #include "common/string_helpers.h"
 #include "mainwindow/new_dossier_texts.h"
 #include "mainwindow/picture_files.h"
+#include "store/comparison_rows.h"
 #include "store/registration_numbers.h"
 
 namespace tessaline {
@@ -129,6 +130,9 @@ void DossierLifecycle::WireTableEvents() {
   }
   for (const std::string& name : postedTurnsOff) On(name, CursorEvent::kAfterPost, disable);
   for (const std::string& name : cancelledTurnsOff) On(name, CursorEvent::kAfterCancel, disable);
+  // CdsCmpAfterCancel: a cancel drops figures the stored lines no longer match.
+  On("NT_TBL_COMPARE_MAIN", CursorEvent::kAfterCancel, [this] { store::CmpMainAfterCancel(data_); });
+  On("NT_TBL_DETAIL", CursorEvent::kAfterCancel, [this] { store::DetailAfterCancel(data_); });
 
   store::Cursor& description = Cursor("NT_TBL_DESCRIPTION");
   for (CursorEvent event : {CursorEvent::kAfterInsert, CursorEvent::kAfterEdit})

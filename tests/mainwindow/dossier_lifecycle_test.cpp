@@ -276,6 +276,38 @@ class DossierLifecycleTest : public QObject {
     QCOMPARE(RowsInFile(s.Store(), "NT_TBL_COMPARE_MAIN", "REG_NO", regNo), 0);
   }
 
+  void discardedEditTakesTheComparisonFiguresFromTheStoredLines() {
+    LifecycleSession s(kDossiers);
+    const std::string regNo = PrepareDossier(s, 4, true);
+    auto& lines = s.Data().cursor("NT_TBL_COMPARE_DETAIL");
+    s.Data().DeleteAll(lines);
+    for (const auto& [type, price] : {std::pair{"0", 500.0}, {"0", 300.004}, {"1", 1000.0}}) {
+      lines.insert();
+      lines.setValue("RECORD_TYPE", type);
+      lines.setValue("ORD", tessaline::store::Value(1.0 + lines.rowCount()));
+      lines.setValue("PRICE", tessaline::store::Value(price));
+      lines.post();
+    }
+    auto& compare = s.Data().cursor("NT_TBL_COMPARE_MAIN");
+    compare.setValue("N_COST", tessaline::store::Value(1.0));
+    compare.setValue("RATE_COST", tessaline::store::Value(99.0));
+    compare.post();
+    s.Form().DisablePost();
+
+    Action(s.Form(), "ActEdit")->trigger();
+    Type(*Edit(s, "NT_TBL_COMPARE_MAIN", "BASE_UNIT"), QStringLiteral("km"));
+    Type(*Edit(s, "NT_TBL_DETAIL", "SALES_COMPANY"), QStringLiteral("x"));
+    s.Messages().Answer(kNo);
+    Button(s.Form(), "BitBtn2")->click();
+    QCOMPARE(Text(compare, "BASE_UNIT"), std::string("m"));
+    QCOMPARE(Text(compare, "N_COST"), std::string("800"));
+    QCOMPARE(Text(compare, "O_COST"), std::string("1000"));
+    QCOMPARE(Text(compare, "RATE_COST"), std::string("20"));
+    QCOMPARE(Text(s.Data().cursor("NT_TBL_DETAIL"), "COMPARE_COST_RATE"), std::string("20"));
+    s.CloseStore();
+    QCOMPARE(FieldInFile(s.Store(), "NT_TBL_DETAIL", "REG_NO", regNo, "COMPARE_COST_RATE"), std::string("20"));
+  }
+
   void contactWithOnlyItsKeysIsDeletedAtSave() {
     LifecycleSession s(kDossiers);
     const std::string regNo = PrepareDossier(s, 4, true);

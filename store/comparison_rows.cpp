@@ -1,0 +1,79 @@
+#include "store/comparison_rows.h"
+
+#include <optional>
+#include <vector>
+
+#include "common/number_text.h"
+#include "store/data_module.h"
+#include "store/value_ops.h"
+
+namespace tessaline::store {
+
+namespace {
+
+constexpr const char* kCompareMain = "NT_TBL_COMPARE_MAIN";
+constexpr const char* kNewLines = "NT_TBL_COMPARE_DETAIL1";
+constexpr const char* kConventionalLines = "NT_TBL_COMPARE_DETAIL2";
+
+// The stored amounts of a view's lines; an empty amount is nothing.
+std::vector<std::optional<double>> Amounts(Cursor& lines) {
+  std::vector<std::optional<double>> amounts;
+  const int price = lines.fieldIndex("PRICE");
+  for (int p = 0; p < lines.rowCount(); ++p) {
+    double amount = 0;
+    const Value value = lines.valueAt(p, price);
+    if (value.isEmpty() || !value.asNumber(amount)) {
+      amounts.emplace_back();
+    } else {
+      amounts.emplace_back(amount);
+    }
+  }
+  return amounts;
+}
+
+}  // namespace
+
+cost_comparison::CostFigures StoredCostFigures(TDM1& dm) {
+  return cost_comparison::RecomputeCostFigures(Amounts(dm.cursor(kNewLines)), Amounts(dm.cursor(kConventionalLines)));
+}
+
+void CmpMainAfterCancel(TDM1& dm) {
+  Cursor& compare = dm.cursor(kCompareMain);
+  if (compare.isEmpty()) return;
+  const cost_comparison::CostFigures figures = StoredCostFigures(dm);
+  if (FormatNumber(figures.rate) == compare.fieldText("RATE_COST")) return;
+  compare.edit();
+  compare.setValue("N_COST", figures.newSum);
+  compare.setValue("O_COST", figures.conventionalSum);
+  compare.setValue("RATE_COST", figures.rate);
+  compare.post();
+}
+
+void DetailAfterCancel(TDM1& dm) {
+  Cursor& detail = dm.cursor("NT_TBL_DETAIL");
+  if (detail.isEmpty()) return;
+  const cost_comparison::CostFigures figures = StoredCostFigures(dm);
+  if (FormatNumber(figures.wholeRate) == detail.fieldText("COMPARE_COST_RATE")) return;
+  detail.edit();
+  detail.setValue("COMPARE_COST_RATE", figures.wholeRate);
+  detail.post();
+}
+
+void chkData(TDM1& dm) {
+  Cursor& detail = dm.cursor("NT_TBL_DETAIL");
+  Cursor& compare = dm.cursor(kCompareMain);
+  if (detail.isEmpty("COMPARE_COST_RATE") || compare.isEmpty("RATE_COST")) return;
+  double rate = 0;
+  if (!compare.value("RATE_COST").asNumber(rate)) return;
+  const double whole = cost_comparison::WholeRate(rate);
+  if (detail.fieldText("COMPARE_COST_RATE") == FormatNumber(whole)) return;
+  detail.edit();
+  detail.setValue("COMPARE_COST_RATE", whole);
+}
+
+void CdsChangeCmpMainMode(TDM1& dm) {
+  Cursor& compare = dm.cursor(kCompareMain);
+  if (compare.state() == CursorState::kBrowse) compare.edit();
+}
+
+}  // namespace tessaline::store
