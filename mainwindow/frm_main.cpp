@@ -98,12 +98,13 @@ TFrmMain::TFrmMain(ProgramFolder folder, MessageService& messages, QWidget* pare
   // the dossier's new/edit/save/check steps from then on.
   connect(this, &TFrmMain::DataModuleAttached, fields, [this, fields](store::TDM1& dataModule) {
     fields->Bind(dataModule, *this);
-    AddDossierSteps(fields->Steps());
+    for (DossierSteps* steps : fields->AllSteps()) AddDossierSteps(*steps);
   });
   connect(this, &TFrmMain::DataModuleDetaching, fields, [this, fields] {
-    dossierSteps_.Remove(fields->Steps());
+    for (DossierSteps* steps : fields->AllSteps()) dossierSteps_.Remove(*steps);
     fields->Unbind();
   });
+  entryFields_ = fields;
 
   CreateTopBar();
   LoadHelp();
@@ -292,6 +293,9 @@ void TFrmMain::PageControl1Change(int index) {
   for (ScrollPage* page : entryPages_) {
     if (pageControl_->currentWidget() == page) page->ResetScroll();
   }
+  // The construction conditions follow the classification chosen meanwhile.
+  if (std::exchange(onSummaryPage_, pageControl_->currentWidget() == EntryPage(1))) entryFields_->SummaryPageLeft();
+  if (onSummaryPage_ && lifecycle_) entryFields_->SummaryPageEntered();
   // Each page opens on its first sub-page (the records page on the private
   // evaluations, as the forms always had it).
   static const std::pair<const char*, const char*> kSubPageOnShow[] = {

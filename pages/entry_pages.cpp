@@ -4,11 +4,14 @@
 #include <QLabel>
 #include <QWidget>
 
+#include "pages/classification_selectors.h"
+#include "pages/construction_conditions.h"
 #include "pages/field_bindings.h"
 #include "pages/field_rules.h"
 #include "pages/field_steps.h"
 #include "pages/key_filters.h"
 #include "pages/page_layouts.h"
+#include "pages/text_tables.h"
 #include "store/data_module.h"
 #include "widgets/db_check_box.h"
 #include "widgets/db_edit.h"
@@ -99,11 +102,26 @@ void EntryPages::Bind(store::TDM1& dm, FormState& form) {
   }
   rules_ = std::make_unique<FieldRules>(form, messages_);
   steps_ = std::make_unique<FieldSteps>(*this, dm, form, messages_);
+  selectors_ = std::make_unique<ClassificationSelectors>(*this, dm, form, *rules_);
+  tables_ = std::make_unique<TextTables>(*this, dm, form, messages_);
+  conditions_ = std::make_unique<ConstructionConditions>(*this, dm, form, *rules_, messages_);
   for (const FieldBinding& binding : FieldBindings()) {
     if (QWidget* control = Control(QString::fromLatin1(binding.name.data(), static_cast<int>(binding.name.size())))) {
       AttachRules(*control, dm);
     }
   }
+}
+
+std::vector<DossierSteps*> EntryPages::AllSteps() const {
+  return {steps_.get(), selectors_.get(), tables_.get(), conditions_.get()};
+}
+
+void EntryPages::SummaryPageEntered() {
+  if (conditions_) conditions_->PageControl2Enter(selectors_->GetLevelCodes().code3);
+}
+
+void EntryPages::SummaryPageLeft() {
+  if (conditions_) conditions_->PageControl2Exit(selectors_->GetLevelCodes().code3);
 }
 
 void EntryPages::Unbind() {
@@ -116,6 +134,9 @@ void EntryPages::Unbind() {
             ControlAs<DBCheckBox>(QString::fromLatin1(binding.name.data(), static_cast<int>(binding.name.size()))))
       SetCharFilter(*box, KeyFilterOf(binding.key));
   }
+  conditions_.reset();
+  tables_.reset();
+  selectors_.reset();
   steps_.reset();
   rules_.reset();
   for (const BoundControl& bound : bound_) {

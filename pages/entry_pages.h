@@ -26,7 +26,10 @@ class TDM1;
 
 namespace pages {
 
+class ClassificationSelectors;
+class ConstructionConditions;
 class FieldRules;
+class TextTables;
 
 class EntryPages : public QObject {
   Q_OBJECT
@@ -41,7 +44,16 @@ class EntryPages : public QObject {
   // The dossier steps of these fields (post codes, record counts, the
   // "その他" goal, the format checks); valid after Bind().
   DossierSteps& Steps() { return *steps_; }
+  // Every group's dossier steps, in the order the lifecycle runs them.
+  std::vector<DossierSteps*> AllSteps() const;
   FieldRules& Rules() { return *rules_; }
+  ClassificationSelectors& Selectors() { return *selectors_; }
+  TextTables& Tables() { return *tables_; }
+  ConstructionConditions& Conditions() { return *conditions_; }
+  // The summary page was shown or left: the conditions follow the
+  // level-3 classification.
+  void SummaryPageEntered();
+  void SummaryPageLeft();
 
   QWidget* Panel(int index) const { return panels_.at(static_cast<std::size_t>(index)); }
   // The control of that name on any page; null when there is none.
@@ -60,6 +72,9 @@ class EntryPages : public QObject {
   std::unique_ptr<FieldRules> rules_;
   std::vector<QMetaObject::Connection> ruleConnections_;
   std::unique_ptr<DossierSteps> steps_;
+  std::unique_ptr<ClassificationSelectors> selectors_;
+  std::unique_ptr<TextTables> tables_;
+  std::unique_ptr<ConstructionConditions> conditions_;
 };
 
 }  // namespace pages
