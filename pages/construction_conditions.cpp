@@ -239,9 +239,10 @@ void ConstructionConditions::SetHidden(DBEdit& edit, const std::string& cp932) {
 }
 
 void ConstructionConditions::BuildConditions(const std::string& code) {
+  // Emptying the kinds below is part of the build, no edit of the user's.
+  const bool postEnabled = form_.PostButtonEnabled();
   ResetConditionControls();
   for (int k = 1; k <= kSlots; ++k) SetHidden(TypeEdit(k), {});
-  const bool postEnabled = form_.PostButtonEnabled();
   const auto finish = [&](int count) {
     for (int k = 1; k <= kSlots; ++k) {
       store::Cursor& view = View(k);
@@ -257,6 +258,8 @@ void ConstructionConditions::BuildConditions(const std::string& code) {
   QFile in(QString::fromStdString(dm_.folder().ConditionDefinitions().string()));
   if (!in.open(QIODevice::ReadOnly)) {
     messages_.Show(ErrorMessage("ファイルが見つかりません"));
+    // Without definitions the stored answers stay as they are.
+    for (int k = 1; k <= kSlots; ++k) View(k).cancel();
     form_.RestorePost(postEnabled);
     return;
   }

@@ -145,6 +145,7 @@ TextGrid TableGrid::cells() const {
 void TableGrid::setHeadingCounts(int cols, int rows) {
   headingCols_ = cols;
   headingRows_ = rows;
+  const QSignalBlocker paintingIsNoEdit(this);
   for (int row = 1; row <= kCells; ++row) {
     for (int col = 1; col <= kCells; ++col) {
       const bool heading = col <= cols || row <= rows;

@@ -29,6 +29,9 @@ class TextTablesTest : public QObject {
  private slots:
   void init() {
     store_ = std::make_unique<PagesOnStore>();
+    // Every table starts empty (the generated dossier has some).
+    for (const char* field : {"SUMMARY_TABLE", "FEATURE_TABLE", "CNST_METHOD_TABLE", "CNST_COST_TABLE", "TEST_TABLE"})
+      SetField(field, "");
     store_->form.postEnabled = false;
   }
   void cleanup() { store_.reset(); }
