@@ -107,6 +107,7 @@ TFrmMain::TFrmMain(ProgramFolder folder, MessageService& messages, QWidget* pare
     for (DossierSteps* steps : fields->AllSteps()) dossierSteps_.Remove(*steps);
     fields->Unbind();
   });
+  entryFields_ = fields;
 
   CreateTopBar();
   LoadHelp();
@@ -295,6 +296,9 @@ void TFrmMain::PageControl1Change(int index) {
   for (ScrollPage* page : entryPages_) {
     if (pageControl_->currentWidget() == page) page->ResetScroll();
   }
+  // The construction conditions follow the classification chosen meanwhile.
+  if (std::exchange(onSummaryPage_, pageControl_->currentWidget() == EntryPage(1))) entryFields_->SummaryPageLeft();
+  if (onSummaryPage_ && lifecycle_) entryFields_->SummaryPageEntered();
   // Each page opens on its first sub-page (the records page on the private
   // evaluations, as the forms always had it).
   static const std::pair<const char*, const char*> kSubPageOnShow[] = {

@@ -26,6 +26,10 @@ namespace tessaline {
 class ListPage;
 class ScrollPage;
 
+namespace pages {
+class EntryPages;
+}
+
 namespace store {
 class TDM1;
 }
@@ -125,6 +129,8 @@ class TFrmMain : public QWidget, public LifecycleForm {
   DossierStepList dossierSteps_;
   std::unique_ptr<DossierLifecycle> lifecycle_;
   bool changingPageItself_ = false;
+  pages::EntryPages* entryFields_ = nullptr;
+  bool onSummaryPage_ = false;
   int wheelRemainder_ = 0;  // eighths of a degree not yet scrolled
 };
 

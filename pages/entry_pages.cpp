@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QWidget>
 
+#include "pages/classification_selectors.h"
+#include "pages/construction_conditions.h"
 #include "pages/field_bindings.h"
 #include "pages/field_rules.h"
 #include "pages/field_steps.h"
@@ -12,6 +14,7 @@
 #include "pages/patent_groups.h"
 #include "pages/picture_slots.h"
 #include "pages/save_checks.h"
+#include "pages/text_tables.h"
 #include "store/data_module.h"
 #include "widgets/db_check_box.h"
 #include "widgets/db_edit.h"
@@ -99,7 +102,12 @@ QWidget* EntryPages::Page(const QString& name) const {
 
 DossierSteps& EntryPages::Steps() { return *steps_; }
 
-std::vector<DossierSteps*> EntryPages::AllSteps() { return {steps_.get(), pictures_.get(), patents_.get(), checks_.get()}; }
+std::vector<DossierSteps*> EntryPages::AllSteps() {
+  // The chain of save checks last: the table checks run before it until
+  // they take their places in it.
+  return {steps_.get(),    selectors_.get(), tables_.get(), conditions_.get(),
+          pictures_.get(), patents_.get(),   checks_.get()};
+}
 
 void EntryPages::Bind(store::TDM1& dm, FormState& form, FileDialogService& dialogs) {
   if (rules_) Unbind();  // bound to another store before
@@ -118,11 +126,22 @@ void EntryPages::Bind(store::TDM1& dm, FormState& form, FileDialogService& dialo
   checks_ = std::make_unique<SaveChecks>(*this, form, messages_);
   steps_->PutChecks(checks_->Chain());
   pictures_->PutChecks(checks_->Chain());
+  selectors_ = std::make_unique<ClassificationSelectors>(*this, dm, form, *rules_);
+  tables_ = std::make_unique<TextTables>(*this, dm, form, messages_);
+  conditions_ = std::make_unique<ConstructionConditions>(*this, dm, form, *rules_, messages_);
   for (const FieldBinding& binding : FieldBindings()) {
     if (QWidget* control = Control(QString::fromLatin1(binding.name.data(), static_cast<int>(binding.name.size())))) {
       AttachRules(*control, dm);
     }
   }
+}
+
+void EntryPages::SummaryPageEntered() {
+  if (conditions_) conditions_->PageControl2Enter(selectors_->GetLevelCodes().code3);
+}
+
+void EntryPages::SummaryPageLeft() {
+  if (conditions_) conditions_->PageControl2Exit(selectors_->GetLevelCodes().code3);
 }
 
 void EntryPages::Unbind() {
@@ -138,6 +157,9 @@ void EntryPages::Unbind() {
   checks_.reset();
   patents_.reset();
   pictures_.reset();
+  conditions_.reset();
+  tables_.reset();
+  selectors_.reset();
   steps_.reset();
   rules_.reset();
   for (const BoundControl& bound : bound_) {

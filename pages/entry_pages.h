@@ -27,11 +27,14 @@ class TDM1;
 
 namespace pages {
 
+class ClassificationSelectors;
+class ConstructionConditions;
 class FieldRules;
 class FieldSteps;
 class PatentGroups;
 class PictureSlots;
 class SaveChecks;
+class TextTables;
 
 class EntryPages : public QObject {
   Q_OBJECT
@@ -52,6 +55,13 @@ class EntryPages : public QObject {
   SaveChecks& Checks() { return *checks_; }
   PictureSlots& Pictures() { return *pictures_; }
   FieldRules& Rules() { return *rules_; }
+  ClassificationSelectors& Selectors() { return *selectors_; }
+  TextTables& Tables() { return *tables_; }
+  ConstructionConditions& Conditions() { return *conditions_; }
+  // The summary page was shown or left: the conditions follow the
+  // level-3 classification.
+  void SummaryPageEntered();
+  void SummaryPageLeft();
 
   QWidget* Panel(int index) const { return panels_.at(static_cast<std::size_t>(index)); }
   // The panel of the entry page of that name (TbsPattern1 …), else the
@@ -76,6 +86,9 @@ class EntryPages : public QObject {
   std::unique_ptr<PictureSlots> pictures_;
   std::unique_ptr<PatentGroups> patents_;
   std::unique_ptr<SaveChecks> checks_;
+  std::unique_ptr<ClassificationSelectors> selectors_;
+  std::unique_ptr<TextTables> tables_;
+  std::unique_ptr<ConstructionConditions> conditions_;
 };
 
 }  // namespace pages

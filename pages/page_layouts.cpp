@@ -6,6 +6,9 @@
 
 #include "pages/patent_groups.h"
 #include "pages/picture_slots.h"
+#include "pages/classification_selectors.h"
+#include "pages/construction_conditions.h"
+#include "pages/text_tables.h"
 #include "widgets/db_check_box.h"
 #include "widgets/db_edit.h"
 #include "widgets/db_memo.h"
@@ -94,9 +97,9 @@ void NamePage(QWidget* panel, MessageService& messages, std::vector<BoundControl
            {U("共同研究（産・官・学）"), "0"}},
           4, 70, 860);
   b.radio(kMain, "OPEN_DIV_CD", U("情報提供の範囲"), {{U("国土交通省のみ"), "0"}, {U("一般"), "2"}}, 2, 52);
-  b.heading(U("区分・分類"));
+  b.heading(U("分類・区分"));
   b.lookup(kMain, "GRP_CODE1", "GRP_TITLE1", U("区分"), 300);
-  b.reserved(U("分類（レベル１～４、分類１～５）"), 120);
+  LayOutClassifications(b.reserved(U("分類"), 200), messages, bound);
   b.heading(U("キーワード（３つまで選択）"));
   CheckBoxes(b, {{"KEYWD_SAFETY_YN", "安全・安心"},
                  {"KEYWD_ENV_YN", "環境"},
@@ -154,6 +157,7 @@ struct SummarySection {
   const char* memo;
   const char* caption;
   const char* table;         // caption of the text-table area, or null
+  const char* tableField;    // its description field
   char pictureSlot;          // letter of the picture slot, or 0
 };
 
@@ -162,23 +166,24 @@ void SummaryPage(QWidget* panel, MessageService& messages, std::vector<BoundCont
   NameEcho(b, "TECH_TITLE2");
   b.memo(kMain, "SUMMARY", U("技術概要(アブストラクト)（全角127文字以内）"), 60, kShortMemoLimit);
   const SummarySection sections[] = {
-      {"SUMMARY_DESC", "概要", "表（概要）", 'A'},
-      {"FEATURE_DESC", "新規性及び期待される効果", "表（新規性及び期待される効果）", 'B'},
-      {"CONDITION_DESC", "適用条件", nullptr, 0},
-      {"OLD_CONST_CONDITION", "適用範囲", nullptr, 0},
-      {"CNST_ATTN_DESC", "留意事項", nullptr, 0},
-      {"CNST_METHOD_DESC", "施工方法", "表（施工方法）", 'S'},
-      {"CNST_COST_DESC", "施工単価", "表（施工単価）", 0},
-      {"SUBJECT_DESC", "今後の課題とその対応計画", nullptr, 0},
-      {"TEST_DESC", "実験等実施状況", "表（実験等実施状況）", 'T'},
-      {"APDX_DESC", "添付資料", nullptr, 0},
-      {"REF_DESC", "参考文献", nullptr, 0},
+      {"SUMMARY_DESC", "概要", "表（概要）", "SUMMARY_TABLE", 'A'},
+      {"FEATURE_DESC", "新規性及び期待される効果", "表（新規性及び期待される効果）", "FEATURE_TABLE", 'B'},
+      {"CONDITION_DESC", "適用条件", nullptr, nullptr, 0},
+      {"OLD_CONST_CONDITION", "適用範囲", nullptr, nullptr, 0},
+      {"CNST_ATTN_DESC", "留意事項", nullptr, nullptr, 0},
+      {"CNST_METHOD_DESC", "施工方法", "表（施工方法）", "CNST_METHOD_TABLE", 'S'},
+      {"CNST_COST_DESC", "施工単価", "表（施工単価）", "CNST_COST_TABLE", 0},
+      {"SUBJECT_DESC", "今後の課題とその対応計画", nullptr, nullptr, 0},
+      {"TEST_DESC", "実験等実施状況", "表（実験等実施状況）", "TEST_TABLE", 'T'},
+      {"APDX_DESC", "添付資料", nullptr, nullptr, 0},
+      {"REF_DESC", "参考文献", nullptr, nullptr, 0},
   };
   for (const SummarySection& section : sections) {
     b.heading(U(section.caption));
     b.memo(kDescription, section.memo, U("本文（全角1000文字以内）"), 120, kDescriptionLimit);
-    if (section.table) b.reserved(U(section.table), 150);
-    if (std::string_view(section.memo) == "CONDITION_DESC") b.reserved(U("施工条件（適用条件の数値）"), 260);
+    if (section.table) LayOutTextTable(b.reserved(U(section.table), 220), section.tableField, messages);
+    if (std::string_view(section.memo) == "CONDITION_DESC")
+      LayOutConditions(b.reserved(U("施工条件（適用条件の数値）"), 245), messages);
     if (section.pictureSlot) LayOutPictureSlot(b, section.pictureSlot, U("写真"));
   }
   b.heading(U("その他(写真及びタイトル)"));

@@ -113,6 +113,13 @@ std::vector<Value> GenerateRow(const TableSchema& schema, int dossier, int ordin
         row.emplace_back();
       else
         row.emplace_back(Date{DateFromYmd(1995, 1, 1).day + static_cast<std::int32_t>(rng() % 11000)});
+    } else if (schema.name == "NT_TBL_DESCRIPTION" && name.ends_with("_TABLE")) {
+      // A text table in its stored form, as the entry page writes it. The
+      // random draws of a memo are made all the same, so the other fields
+      // of a seed stay as they were.
+      (void)Text(rng, rng() % 3 == 0 ? 40 : 600);
+      const std::string cell = std::to_string(dossier);
+      row.emplace_back("2\t2\t1\t0\r\n" + cell + "\t" + name + "\r\n\t" + cell + "\r\n");
     } else if (field.isMemo()) {
       row.emplace_back(Text(rng, rng() % 3 == 0 ? 40 : 600));
     } else if (field.code() == TypeCode::kString && (field.attributes & attribute::kFixed) != 0 &&

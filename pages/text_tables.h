@@ -1,0 +1,142 @@
+#pragma once
+// The five text tables of the descriptions: a 20 × 20 grid (with a hidden
+// row and column 21), a title, two heading counts with up-down arrows and
+// a hidden memo bound to the description field that keeps the table's text
+// form. Opening a dossier changes the memo, which reloads the grid; saving
+// writes the grid back through the memo.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include <QPointer>
+#include <QTableWidget>
+
+#include "common/message_service.h"
+#include "common/text_grid.h"
+#include "pages/dossier_steps.h"
+#include "pages/form_state.h"
+#include "pages/panel_builder.h"
+
+class QGroupBox;
+class QToolButton;
+
+namespace tessaline {
+
+class DBMemo;
+class Edit;
+
+namespace store {
+class TDM1;
+}
+
+namespace pages {
+
+class EntryPages;
+
+// The up-down arrows beside a heading count (range 0 … 3).
+class UpDown : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr int kMax = 3;
+  explicit UpDown(QWidget* parent = nullptr);
+  int position() const { return position_; }
+  void setPosition(int position);
+ signals:
+  // An arrow was pressed: +1 up, -1 down.
+  void changing(int direction);
+
+ private:
+  int position_ = 0;
+};
+
+// The grid of one table: cell (col, row) of the text form is item (row - 1, col - 1).
+class TableGrid : public QTableWidget {
+  Q_OBJECT
+ public:
+  static constexpr int kCells = TextGrid::kSize - 1;  // 21, the last one hidden
+  TableGrid(MessageService& messages, QWidget* parent = nullptr);
+  QString cellText(int col, int row) const;
+  void setCellText(int col, int row, const QString& text);
+  // The cells as CP932 (the row numbers of column 0 included).
+  TextGrid cells() const;
+  // Paints the heading cells teal.
+  void setHeadingCounts(int cols, int rows);
+  int headingCols() const { return headingCols_; }
+  int headingRows() const { return headingRows_; }
+
+ private:
+  int headingCols_ = 0;
+  int headingRows_ = 0;
+};
+
+// The parts of one table, found by their names.
+struct TextTableParts {
+  std::string field;  // the description field, also the grid's name
+  TableGrid* grid = nullptr;
+  Edit* title = nullptr;
+  Edit* colCount = nullptr;
+  UpDown* colUpDown = nullptr;
+  Edit* rowCount = nullptr;
+  UpDown* rowUpDown = nullptr;
+  DBMemo* memo = nullptr;
+};
+
+// Creates one table's controls in `area`.
+void LayOutTextTable(QGroupBox* area, const char* field, MessageService& messages);
+
+class TextTables : public QObject, public DossierSteps {
+  Q_OBJECT
+ public:
+  // In the order of saving: summary, novelty, method, unit cost, tests.
+  enum Table { kSummary, kFeature, kMethod, kCost, kTest, kTableCount };
+
+  TextTables(EntryPages& pages, store::TDM1& dm, FormState& form, MessageService& messages);
+  ~TextTables() override;
+
+  void SaveDossier() override;
+  // The five length checks, in the order the save runs them.
+  bool CheckDossier() override;
+
+  const TextTableParts& Parts(Table table) const { return parts_.at(static_cast<std::size_t>(table)); }
+
+  void SaveTable(Table table);
+  void LoadTable(Table table);
+  bool TableTooLong(Table table) const;
+  // A named length check: false after its message, with the user sent to the grid.
+  bool CheckTableLength(Table table);
+  bool CheckSummaryTable() { return CheckTableLength(kSummary); }
+  bool CheckFeatureTable() { return CheckTableLength(kFeature); }
+  bool CheckCostTable() { return CheckTableLength(kCost); }
+  bool CheckMethodTable() { return CheckTableLength(kMethod); }
+  bool CheckTestTable() { return CheckTableLength(kTest); }
+
+  void InitStringGrid();
+  void StrgGrdSetEditText(Table table, QTableWidgetItem& item);
+  void sgExit(Table table);
+  void TablePartsEnter() { tablePartsEditing_ = true; }
+  void TablePartsExit(Edit& edit);
+  void TablePartsChange(Edit& edit);
+  void CountChange(Table table, Edit& edit);
+  void udChangingEx(Table table, Edit& edit, UpDown& upDown, int direction);
+  void SetStringGridMaxWidths(TableGrid& grid);
+  bool TablePartsEditing() const { return tablePartsEditing_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Connect(Table table);
+
+  EntryPages& pages_;
+  store::TDM1& dm_;
+  FormState& form_;
+  MessageService& messages_;
+  std::array<TextTableParts, kTableCount> parts_;
+  std::vector<QPointer<DBMemo>> memos_;
+  bool tablePartsEditing_ = false;
+  bool loading_ = false;
+};
+
+}  // namespace pages
+}  // namespace tessaline
