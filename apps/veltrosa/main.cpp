@@ -2,7 +2,7 @@
 // the event loop. The program folder is the executable's folder unless
 // TESSALINE_HOME names another (for tests and support), or the per-user
 // folder when the executable's cannot be written (common/program_home.h); the
-// chosen folder is handed to the converter in TESSALINE_HOME. TESSALINE_SCREENSHOTS
+// chosen folder is left in TESSALINE_HOME for the converter. TESSALINE_SCREENSHOTS
 // names a folder to save a picture of every page into, then quits.
 #include <cstdio>
 #include <memory>
@@ -43,7 +43,7 @@ int main(int argc, char* argv[]) {
     messages.Show({.title = "Tessaline", .text = home.error, .icon = tessaline::MessageIcon::Error});
     return 1;
   }
-  // Mirvane, started from beside this executable, works in the same folder.
+  // The converter (Mirvane, beside this executable) finds the same folder here.
   qputenv("TESSALINE_HOME", QFile::encodeName(QString::fromStdString(home.root.string())));
   const tessaline::ProgramFolder folder(home.root);
   // The form goes before the data module ends: its controls hold cursors.
