@@ -1,5 +1,5 @@
 # The two commands of the README, and a few more for developers.
-.PHONY: run test deps build asan fuzz bench tidy clean
+.PHONY: run test deps build asan fuzz bench package tidy clean
 
 deps:
 	./scripts/install-deps.sh
@@ -23,6 +23,9 @@ asan: deps
 fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz
+
+package: deps
+	./scripts/package.sh
 
 bench: build
 	for b in build/dev/bench/bench_*; do "$$b"; done

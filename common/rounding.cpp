@@ -28,7 +28,9 @@ double RoundDecimalHalfAway(double x, int decimals) {
   if (keep < 0) return std::copysign(0.0, x);
   const bool up = digits[static_cast<std::size_t>(keep)] >= '5';
   std::string kept = digits.substr(0, static_cast<std::size_t>(keep));
-  if (kept.empty()) kept = "0";
+  // push_back, not `= "0"`: GCC 12 at -O3 reports a false -Wrestrict overlap
+  // for assigning a literal to a string it cannot prove non-empty.
+  if (kept.empty()) kept.push_back('0');
   if (up) {
     int i = static_cast<int>(kept.size()) - 1;
     while (i >= 0 && kept[static_cast<std::size_t>(i)] == '9') kept[static_cast<std::size_t>(i--)] = '0';

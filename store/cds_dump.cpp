@@ -148,6 +148,15 @@ const char* TypeName(TypeCode code) {
   }
 }
 
+// Appends rather than prefixing a temporary: GCC 12 at -O3 reports a false
+// -Wrestrict overlap for `"literal" + std::string&&`.
+std::string Quoted(const std::string& text) {
+  std::string out(1, '"');
+  out += text;
+  out += '"';
+  return out;
+}
+
 std::string PropertyText(const Property& p) {
   const auto code = static_cast<TypeCode>((p.typeWord & type_word::kCodeMask) >> 16);
   const std::size_t size = p.typeWord & type_word::kSizeMask;
@@ -157,12 +166,13 @@ std::string PropertyText(const Property& p) {
     for (std::size_t at = 4; at + size <= p.raw.size(); at += size) {
       std::uint64_t v = 0;
       for (std::size_t i = 0; i < size; ++i) v |= std::uint64_t{static_cast<unsigned char>(p.raw[at + i])} << (8 * i);
-      out += (at == 4 ? "" : " ") + std::to_string(v);
+      if (at != 4) out += ' ';
+      out += std::to_string(v);
     }
     return out + "]";
   }
   if (code == TypeCode::kString && (p.typeWord & type_word::kVarying) != 0)
-    return "\"" + Escape(StringProperty({p}, p.name)) + "\"";
+    return Quoted(Escape(StringProperty({p}, p.name)));
   if ((code == TypeCode::kInteger || code == TypeCode::kUnsigned || code == TypeCode::kBoolean) &&
       (p.typeWord & type_word::kVarying) == 0)
     return std::to_string(IntegerProperty(
@@ -205,7 +215,10 @@ std::string ValueDumpText(const FieldDef& field, const Value& value, int lcid) {
 std::string DumpTsv(const CdsPacket& packet) {
   const int lcid = LcidOf(packet);
   std::string out;
-  for (std::size_t i = 0; i < packet.fields.size(); ++i) out += (i == 0 ? "" : "\t") + Escape(packet.fields[i].name);
+  for (std::size_t i = 0; i < packet.fields.size(); ++i) {
+    if (i != 0) out += '\t';
+    out += Escape(packet.fields[i].name);
+  }
   out += "\n";
   for (const CdsRow& row : packet.rows) {
     for (std::size_t i = 0; i < packet.fields.size(); ++i) {

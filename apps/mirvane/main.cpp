@@ -1,10 +1,10 @@
 // The legacy converter: converts the legacy file named on the command line
 // into the staged tables of Temp/ in its program folder. It has no window:
 // every message goes to standard error (UTF-8) and the exit status tells
-// success (0) from failure. The program folder is the executable's folder
-// unless TESSALINE_HOME names another, as for the data-entry program that
-// starts it.
-#include <cstdlib>
+// success (0) from failure. The program folder is chosen as for the
+// data-entry program that starts it (common/program_home.h): that program
+// hands over its folder in TESSALINE_HOME, so an installed converter never
+// writes beside itself.
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "common/program_folder.h"
+#include "common/program_home.h"
 #include "converter/converter_program.h"
 
 namespace {
 
-std::filesystem::path ProgramRoot(const char* argv0) {
-  if (const char* home = std::getenv("TESSALINE_HOME"); home != nullptr && *home != '\0') return home;
+std::filesystem::path ExecutableFolder(const char* argv0) {
   std::error_code ec;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) return self.parent_path();
@@ -29,7 +29,13 @@ std::filesystem::path ProgramRoot(const char* argv0) {
 
 int main(int argc, char* argv[]) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  const tessaline::ProgramFolder folder(ProgramRoot(argc > 0 ? argv[0] : "Mirvane"));
+  const tessaline::PreparedProgramHome home = tessaline::PrepareProgramHome(
+      tessaline::ProgramHomeSourcesOfProcess(ExecutableFolder(argc > 0 ? argv[0] : "Mirvane")));
+  if (!home.error.empty()) {
+    std::cerr << home.error << '\n';
+    return static_cast<int>(tessaline::converter::ConverterExit::kFailed);
+  }
+  const tessaline::ProgramFolder folder(home.root);
   try {
     const tessaline::converter::ConverterRun run = tessaline::converter::RunConverter(arguments, folder);
     for (const std::string& message : run.messages) std::cerr << message << '\n';

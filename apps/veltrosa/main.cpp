@@ -1,6 +1,8 @@
 // The data-entry program: creates its forms in their fixed order and runs
 // the event loop. The program folder is the executable's folder unless
-// TESSALINE_HOME names another (for tests and support). TESSALINE_SCREENSHOTS
+// TESSALINE_HOME names another (for tests and support), or the per-user
+// folder when the executable's cannot be written (common/program_home.h); the
+// chosen folder is left in TESSALINE_HOME for the converter. TESSALINE_SCREENSHOTS
 // names a folder to save a picture of every page into, then quits.
 #include <cstdio>
 #include <memory>
@@ -8,9 +10,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTimer>
 
 #include "common/program_folder.h"
+#include "common/program_home.h"
 #include "dialogs/child_record_forms.h"
 #include "dialogs/dialog_screenshots.h"
 #include "mainwindow/centre_window.h"
@@ -31,9 +35,17 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("Tessaline"));
   tessaline::SetUpJapaneseUi(app);
 
-  const QString home = qEnvironmentVariable("TESSALINE_HOME", QApplication::applicationDirPath());
-  const tessaline::ProgramFolder folder(home.toStdString());
   tessaline::QtMessageService messages;
+  const tessaline::PreparedProgramHome home = tessaline::PrepareProgramHome(
+      tessaline::ProgramHomeSourcesOfProcess(QApplication::applicationDirPath().toStdString()));
+  if (!home.error.empty()) {
+    std::fprintf(stderr, "%s\n", home.error.c_str());
+    messages.Show({.title = "Tessaline", .text = home.error, .icon = tessaline::MessageIcon::Error});
+    return 1;
+  }
+  // The converter (Mirvane, beside this executable) finds the same folder here.
+  qputenv("TESSALINE_HOME", QFile::encodeName(QString::fromStdString(home.root.string())));
+  const tessaline::ProgramFolder folder(home.root);
   // The form goes before the data module ends: its controls hold cursors.
   auto mainFormOwner = std::make_unique<tessaline::TFrmMain>(folder, messages);
   tessaline::TFrmMain& mainForm = *mainFormOwner;
