@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 
 #include "store/atomic_file.h"
@@ -11,9 +13,21 @@ namespace tessaline::store {
 
 std::vector<std::string> SaveTablesInParallel(std::span<Table* const> tables) {
   std::vector<std::string> failures(tables.size());
+  // The largest files first, so that the longest write starts at once
+  // rather than after the small ones.
+  std::vector<std::size_t> order(tables.size());
+  std::vector<std::uintmax_t> sizes(tables.size());
+  for (std::size_t i = 0; i < tables.size(); ++i) {
+    std::error_code ec;
+    sizes[i] = std::filesystem::file_size(tables[i]->path(), ec);
+    if (ec) sizes[i] = 0;
+    order[i] = i;
+  }
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
   std::atomic<std::size_t> next{0};
   const auto work = [&] {
-    for (std::size_t i = next++; i < tables.size(); i = next++) {
+    for (std::size_t n = next++; n < tables.size(); n = next++) {
+      const std::size_t i = order[n];
       try {
         WriteFileAtomically(tables[i]->path(), tables[i]->encode());
       } catch (const std::exception& error) {
