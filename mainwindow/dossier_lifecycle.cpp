@@ -131,8 +131,8 @@ void DossierLifecycle::WireTableEvents() {
   for (const std::string& name : postedTurnsOff) On(name, CursorEvent::kAfterPost, disable);
   for (const std::string& name : cancelledTurnsOff) On(name, CursorEvent::kAfterCancel, disable);
   // CdsCmpAfterCancel: a cancel drops figures the stored lines no longer match.
-  On("NT_TBL_COMPARE_MAIN", CursorEvent::kAfterCancel, [this] { store::CmpMainAfterCancel(data_); });
-  On("NT_TBL_DETAIL", CursorEvent::kAfterCancel, [this] { store::DetailAfterCancel(data_); });
+  for (const char* table : {"NT_TBL_COMPARE_MAIN", "NT_TBL_DETAIL"})
+    On(table, CursorEvent::kAfterCancel, [this, table] { store::CdsCmpAfterCancel(data_, table); });
 
   store::Cursor& description = Cursor("NT_TBL_DESCRIPTION");
   for (CursorEvent event : {CursorEvent::kAfterInsert, CursorEvent::kAfterEdit})

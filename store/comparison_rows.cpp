@@ -37,7 +37,9 @@ cost_comparison::CostFigures StoredCostFigures(TDM1& dm) {
   return cost_comparison::RecomputeCostFigures(Amounts(dm.cursor(kNewLines)), Amounts(dm.cursor(kConventionalLines)));
 }
 
-void CmpMainAfterCancel(TDM1& dm) {
+namespace {
+
+void CompareMainAfterCancel(TDM1& dm) {
   Cursor& compare = dm.cursor(kCompareMain);
   if (compare.isEmpty()) return;
   const cost_comparison::CostFigures figures = StoredCostFigures(dm);
@@ -57,6 +59,13 @@ void DetailAfterCancel(TDM1& dm) {
   detail.edit();
   detail.setValue("COMPARE_COST_RATE", figures.wholeRate);
   detail.post();
+}
+
+}  // namespace
+
+void CdsCmpAfterCancel(TDM1& dm, std::string_view cancelled) {
+  if (cancelled == kCompareMain) CompareMainAfterCancel(dm);
+  if (cancelled == "NT_TBL_DETAIL") DetailAfterCancel(dm);
 }
 
 void chkData(TDM1& dm) {

@@ -4,6 +4,8 @@
 // consistent before export, and the comparison row put into edit state.
 // They work on the data module's cursors of the current dossier.
 
+#include <string_view>
+
 #include "common/cost_comparison.h"
 
 namespace tessaline::store {
@@ -14,14 +16,12 @@ class TDM1;
 // hundredths, the rates from them).
 cost_comparison::CostFigures StoredCostFigures(TDM1& dm);
 
-// After NT_TBL_COMPARE_MAIN was cancelled: when the stored lines give
-// another rate than RATE_COST shows, N_COST, O_COST and RATE_COST are set
-// from the lines and posted.
-void CmpMainAfterCancel(TDM1& dm);
-
-// After NT_TBL_DETAIL was cancelled: COMPARE_COST_RATE becomes the whole rate
-// of the stored lines when its text differs.
-void DetailAfterCancel(TDM1& dm);
+// After `cancelled` (NT_TBL_COMPARE_MAIN or NT_TBL_DETAIL) was cancelled,
+// the figures come back from the stored lines: for the comparison row, when
+// the lines give another rate than RATE_COST shows, N_COST, O_COST and
+// RATE_COST are set from them and posted; for the detail row,
+// COMPARE_COST_RATE becomes the lines' whole rate when its text differs.
+void CdsCmpAfterCancel(TDM1& dm, std::string_view cancelled);
 
 // Before export: COMPARE_COST_RATE becomes RATE_COST rounded to a whole
 // number when both are given and they differ (posting is the caller's).

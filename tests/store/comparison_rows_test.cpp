@@ -65,7 +65,7 @@ TEST(ComparisonRows, RecomputationWritesOnlyWhenTheRateDiffers) {
   } cases[] = {
       {{875}, {1000}, "0", "0", "12.5", "875", "1000", "13"},
       {{1125}, {1000}, "", "", "-12.5", "1125", "1000", "-13"},
-      {{800}, {1000}, "20", "20", "20", "", "", "20"},  // nothing differs
+      {{800}, {1000}, "20", "20", "20", "", "", "20"},    // nothing differs
       {{500, -1}, {}, "10", "10", "0", "500", "0", "0"},  // no conventional lines
       {{0.13, 3703.68}, {-1, 3000.01}, "0", "", "-23.46", "3703.81", "3000.01", "-23"},
   };
@@ -73,8 +73,8 @@ TEST(ComparisonRows, RecomputationWritesOnlyWhenTheRateDiffers) {
     SCOPED_TRACE(c.rate);
     ComparisonStore s(c.newAmounts, c.conventionalAmounts, c.storedRate, c.storedWholeRate);
     ASSERT_TRUE(s.opened);
-    CmpMainAfterCancel(s.dm);
-    DetailAfterCancel(s.dm);
+    CdsCmpAfterCancel(s.dm, "NT_TBL_COMPARE_MAIN");
+    CdsCmpAfterCancel(s.dm, "NT_TBL_DETAIL");
     EXPECT_EQ(s.Text("NT_TBL_COMPARE_MAIN", "RATE_COST"), c.rate);
     EXPECT_EQ(s.Text("NT_TBL_COMPARE_MAIN", "N_COST"), c.newCost);
     EXPECT_EQ(s.Text("NT_TBL_COMPARE_MAIN", "O_COST"), c.conventionalCost);
@@ -90,10 +90,9 @@ TEST(ComparisonRows, ExportTakesTheWholeRateOfTheStoredRate) {
     const char* submitted;
     bool edited;
   } cases[] = {
-      {"12.5", "12", "13", true},   // the label held the unsigned value
-      {"-12.5", "13", "-13", true},
-      {"-20", "-20", "-20", false},
-      {"", "20", "20", false},       // no stored rate: left as it is
+      {"12.5", "12", "13", true},  // the label held the unsigned value
+      {"-12.5", "13", "-13", true}, {"-20", "-20", "-20", false},
+      {"", "20", "20", false},  // no stored rate: left as it is
       {"20", "", "", false},
   };
   for (const auto& c : cases) {
