@@ -5,7 +5,6 @@
 
 #include "common/byte_limit.h"
 #include "converter/converter_messages.h"
-#include "store/cds_packet.h"
 #include "store/file_batch.h"
 #include "store/store_error.h"
 #include "store/store_files.h"
@@ -100,7 +99,7 @@ void TDataModule1::WriteRows(const std::vector<StagedRow>& rows) {
   }
 
   std::vector<store::FileContents> files;
-  for (store::Table* table : written) files.push_back({table->path(), store::EncodeCdsPacket(table->toPacket())});
+  for (store::Table* table : written) files.push_back({table->path(), table->encode()});
   try {
     store::WriteFilesTogether(files);
   } catch (const std::exception& error) {

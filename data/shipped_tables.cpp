@@ -8,7 +8,6 @@
 #include "common/number_text.h"
 #include "common/program_folder.h"
 #include "store/atomic_file.h"
-#include "store/cds_packet.h"
 
 namespace tessaline {
 
@@ -108,10 +107,10 @@ void WriteShippedTables(const std::filesystem::path& sources, const std::filesys
   for (const store::TableSchema& schema : store::CodeTableSchemas()) {
     const auto source = sources / (schema.name + ".tsv");
     const auto table = CodeTableFromTsv(schema, store::ReadWholeFile(source), source.string());
-    WriteIfChanged(folder.Store() / (schema.name + ".cds"), store::EncodeCdsPacket(table->toPacket()));
+    WriteIfChanged(folder.Store() / (schema.name + ".cds"), table->encode());
   }
   for (const store::TableSchema& schema : store::DossierTableSchemas()) {
-    const std::string empty = store::EncodeCdsPacket(store::Table(schema.name, schema.fields).toPacket());
+    const std::string empty = store::Table(schema.name, schema.fields).encode();
     const std::string file = schema.name + ".cds";
     WriteIfChanged(folder.Templates() / file, empty);
     if (!std::filesystem::exists(folder.Store() / file)) store::WriteFileAtomically(folder.Store() / file, empty);

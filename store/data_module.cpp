@@ -85,13 +85,6 @@ bool MayBeMissing(const std::string& table) {
   return std::any_of(codes.begin(), codes.end(), [&](const TableSchema& code) { return code.name == table; });
 }
 
-// A table holding changes, or one whose file is missing, is written.
-bool NeedsWriting(const Table& table) {
-  if (table.path().empty()) return false;
-  std::error_code ec;
-  return table.modified() || !fs::exists(table.path(), ec);
-}
-
 // A store that holds no dossier table at all is a new one.
 bool HoldsAnyDossierTable(const fs::path& store) {
   const auto& dossier = DossierTableSchemas();
@@ -269,39 +262,34 @@ void TDM1::CloseTables() {
   for (const auto& entry : cursors_)
     if (seen.insert(&entry.second->table()).second) tables.push_back(entry.second->sharedTable());
   dropAll();
-  for (const auto& table : tables) SaveTableIfNeeded(*table);
+  std::vector<Table*> due;
+  for (const auto& table : tables)
+    if (table->needsWriting()) due.push_back(table.get());
+  SaveTables(due);
 }
 
-void TDM1::SaveTableIfNeeded(Table& table) {
-  if (NeedsWriting(table)) SaveTable(table);
-}
-
-bool TDM1::SaveTable(Table& table) {
-  const std::string file = table.path().string();
-  try {
-    table.save();
-    writeFailures_.erase(file);  // a later write stored what an earlier one could not
-    return true;
-  } catch (const std::exception& error) {
-    writeFailures_[file] = error.what();
-    return false;
-  }
-}
+bool TDM1::SaveTable(Table& table) { return SaveTables({&table}); }
 
 bool TDM1::WriteChangedTables() {
   std::vector<Table*> due;
   for (const std::string& name : StoreTableNames())
-    if (NeedsWriting(table(name))) due.push_back(&table(name));
-  const std::vector<std::string> failures = SaveTablesInParallel(due);
-  for (std::size_t i = 0; i < due.size(); ++i) {
-    const std::string file = due[i]->path().string();
+    if (table(name).needsWriting()) due.push_back(&table(name));
+  return SaveTables(due);
+}
+
+bool TDM1::SaveTables(const std::vector<Table*>& tables) {
+  const std::vector<std::string> failures = SaveTablesInParallel(tables);
+  bool written = true;
+  for (std::size_t i = 0; i < tables.size(); ++i) {
+    const std::string file = tables[i]->path().string();
     if (failures[i].empty()) {
-      writeFailures_.erase(file);
+      writeFailures_.erase(file);  // a later write stored what an earlier one could not
     } else {
       writeFailures_[file] = failures[i];
+      written = false;
     }
   }
-  return std::all_of(failures.begin(), failures.end(), [](const std::string& f) { return f.empty(); });
+  return written;
 }
 
 std::vector<std::string> TDM1::TakeWriteFailures() {

@@ -104,8 +104,8 @@ class TDM1 {
   StartResult restoreFromBackup();
   // OpenTables and the views; nothing is open when it throws.
   void OpenStore();
-  // SaveTable when the table holds changes or its file is missing.
-  void SaveTableIfNeeded(Table& table);
+  // Writes the tables' files, recording each failure; false when any failed.
+  bool SaveTables(const std::vector<Table*>& tables);
   void setUpViews();
 
   ProgramFolder folder_;

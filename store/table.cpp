@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <system_error>
 
 #include "common/string_helpers.h"
 #include "store/atomic_file.h"
@@ -189,9 +190,14 @@ std::string Table::encode() const {
   }
 }
 
+bool Table::needsWriting() const {
+  if (path_.empty()) return false;
+  std::error_code ec;
+  return modified_ || !std::filesystem::exists(path_, ec);
+}
+
 void Table::close() {
-  if (path_.empty()) return;
-  if (modified_ || !std::filesystem::exists(path_)) save();
+  if (needsWriting()) save();
 }
 
 int Table::addListener(Listener listener) {

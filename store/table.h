@@ -80,6 +80,9 @@ class Table {
   std::string encode() const;
   // The table's file holds what encode() gave: clears the flag.
   void markSaved() { modified_ = false; }
+  // Whether close() would write: the table has a file that is missing or
+  // older than its rows.
+  bool needsWriting() const;
   // Writes the file when the table changed since it was opened or saved,
   // or when the file does not exist; otherwise writes nothing.
   void close();
