@@ -333,7 +333,9 @@ void DossierLifecycle::ActDellExecute() {
   DeleteDossierPictures(data_.folder().Images(), RegNo());
   DeleteDossierRows();
   mainCursor.deleteRow();
-  if (!data_.SaveTable(mainCursor.table())) ReportWriteFailures();
+  // Every write of the deletion, the detail tables' too, is told if it failed.
+  data_.SaveTable(mainCursor.table());
+  ReportWriteFailures();
 }
 
 bool DossierLifecycle::Store() {

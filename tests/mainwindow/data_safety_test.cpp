@@ -23,6 +23,8 @@
 using tessaline::kNo;
 using tessaline::kYes;
 using tessaline::MessageIcon;
+using tessaline::test::Action;
+using tessaline::test::Button;
 using tessaline::test::FieldInFile;
 using tessaline::test::LifecycleSession;
 using tessaline::test::RowsInFile;
@@ -31,9 +33,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kDossiers = 6;
-
-QAction* Action(QWidget& form, const char* name) { return form.findChild<QAction*>(QString::fromLatin1(name)); }
-QPushButton* Button(QWidget& form, const char* name) { return form.findChild<QPushButton*>(QString::fromLatin1(name)); }
 
 template <class T>
 T* Control(QWidget& form, const char* name) {

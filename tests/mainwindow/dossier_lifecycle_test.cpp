@@ -22,6 +22,8 @@ using tessaline::kOk;
 using tessaline::kYes;
 using tessaline::Message;
 using tessaline::MessageIcon;
+using tessaline::test::Action;
+using tessaline::test::Button;
 using tessaline::test::FieldInFile;
 using tessaline::test::LifecycleSession;
 using tessaline::test::RowsInFile;
@@ -35,9 +37,6 @@ const Message kSaveQuestion{"確認", "編集データを保存しますか？",
 const Message kMenuQuestion{"確認", "編集データを保存しますか？", MessageIcon::Information, kYes | kNo | kCancel};
 const Message kBasisQuestion{"Tessaline", "「活用の効果の根拠」を入力していません。\r\n新技術の入力を終了しますか？",
                              MessageIcon::Warning, kYes | kNo};
-
-QAction* Action(QWidget& form, const char* name) { return form.findChild<QAction*>(QString::fromLatin1(name)); }
-QPushButton* Button(QWidget& form, const char* name) { return form.findChild<QPushButton*>(QString::fromLatin1(name)); }
 
 // Types into a control as the user does; the text reaches its field on leaving.
 void Type(tessaline::DBEdit& edit, const QString& text) {

@@ -1,5 +1,9 @@
 // The main form's frame: pages, list page, top bar, save state, scrolling
 // and the help text, driven through the real widgets.
+#include "mainwindow/frm_main.h"
+
+#include <fstream>
+
 #include <QAction>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -9,9 +13,7 @@
 #include <QTemporaryDir>
 #include <QWheelEvent>
 #include <QtTest>
-#include <fstream>
 
-#include "mainwindow/frm_main.h"
 #include "mainwindow/help_form.h"
 #include "mainwindow/scroll_page.h"
 #include "tests/support/scripted_messages.h"
@@ -57,8 +59,12 @@ class FrmMainTest : public QObject {
     QCOMPARE(form.size(), QSize(939, 694));
     QCOMPARE(form.minimumSize(), form.maximumSize());
     const QStringList names = {"TabSheet1", "TbsPattern1", "PageControl2", "TabSheet3", "TabSheet4", "TabSheet5"};
-    const QStringList captions = {"新技術一覧",           "　　　　　名称・分類等　　　", "　　　概　　　　要　　　",
-                                  "　　従来技術との比較　　", "　　　 施工実績等 　　　",    "　　 印刷プレビュー 　　"};
+    const QStringList captions = {"新技術一覧",
+                                  "　　　　　名称・分類等　　　",
+                                  "　　　概　　　　要　　　",
+                                  "　　従来技術との比較　　",
+                                  "　　　 施工実績等 　　　",
+                                  "　　 印刷プレビュー 　　"};
     QTabWidget* pages = form.PageControl();
     QCOMPARE(pages->count(), 6);
     for (int i = 0; i < 6; ++i) {
@@ -140,7 +146,8 @@ class FrmMainTest : public QObject {
     ScriptedMessages messages;
     TFrmMain form(Folder(), messages);
     QCOMPARE(messages.Shown().size(), std::size_t{1});
-    const tessaline::Message expected{"注意", "ヘルプファイルがありません。", tessaline::MessageIcon::Warning, tessaline::kOk};
+    const tessaline::Message expected{"注意", "ヘルプファイルがありません。", tessaline::MessageIcon::Warning,
+                                      tessaline::kOk};
     QVERIFY(messages.Shown().front() == expected);
     QVERIFY(!Find<QPushButton>(form, "BtnHelp")->isEnabled());
     QVERIFY(Find<QPlainTextEdit>(form, "Memo1")->toPlainText().isEmpty());

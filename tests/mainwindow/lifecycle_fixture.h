@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <QAction>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -105,6 +107,12 @@ class LifecycleSession {
   std::unique_ptr<store::TDM1> data_;
   std::vector<std::unique_ptr<QWidget>> controls_;
 };
+
+// The form's action or button of that name, as the user reaches them.
+inline QAction* Action(QWidget& form, const char* name) { return form.findChild<QAction*>(QString::fromLatin1(name)); }
+inline QPushButton* Button(QWidget& form, const char* name) {
+  return form.findChild<QPushButton*>(QString::fromLatin1(name));
+}
 
 // Rows of a table file whose `field` holds `value` (as text), read from disk.
 inline int RowsInFile(const fs::path& store, const std::string& table, const std::string& field,
