@@ -2,20 +2,35 @@
 # Builds the libFuzzer targets (preset "fuzz") and runs each for SECONDS
 # (default 600) on its saved corpus and its seed folders. New inputs go to
 # build/fuzz/corpus/<target>, so the saved corpus only changes by hand.
-#   scripts/fuzz.sh [SECONDS] [TARGET...]
+#   scripts/fuzz.sh [SECONDS] [TARGET...]       (default: every target)
+# The LHA reading library is compiled from Debian's source with the fuzzer's
+# flags (fetched once, checked against its published SHA-256), so the archive
+# target's coverage reaches into header parsing and decoding.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-600}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(fuzz_normalize_width fuzz_image_size fuzz_legacy_records fuzz_cds_packet fuzz_lha_extract)
+if [ ${#targets[@]} -eq 0 ]; then
+  mapfile -t targets < <(sed -n 's/^tessaline_fuzzer(\([a-z_]*\).*/\1/p' fuzz/CMakeLists.txt)
+fi
 
 declare -A seeds=(
   [fuzz_cds_packet]=../shared/fixtures/cds/real
   [fuzz_lha_extract]=../shared/fixtures/lha
 )
 
-cmake --preset fuzz >/dev/null
+lhasa_tarball=lhasa_0.3.1.orig.tar.xz
+lhasa_sha256=fe7b76fa4359e42c80cb11537f8769da2f5d6c479f41717394d9409d46aa983d
+lhasa_dir=build/fuzz-src/lhasa-0.3.1
+if [ ! -d "$lhasa_dir/lib" ]; then
+  mkdir -p build/fuzz-src
+  curl -sSfL -o "build/fuzz-src/$lhasa_tarball" "https://deb.debian.org/debian/pool/main/l/lhasa/$lhasa_tarball"
+  echo "$lhasa_sha256  build/fuzz-src/$lhasa_tarball" | sha256sum -c --quiet
+  tar -xf "build/fuzz-src/$lhasa_tarball" -C build/fuzz-src
+fi
+
+cmake --preset fuzz -DTESSALINE_LHASA_SOURCE="$(realpath "$lhasa_dir")" >/dev/null
 cmake --build --preset fuzz --target "${targets[@]}"
 for t in "${targets[@]}"; do
   work=build/fuzz/corpus/$t

@@ -88,7 +88,11 @@ TEST(ShippedConditionDefinitions, EveryLineHasTheFieldsItsKindNeeds) {
   for (const auto& d : definitions) {
     SCOPED_TRACE("CNSTDEF.txt line " + std::to_string(d.lineNumber) + ": " + d.raw);
     EXPECT_EQ(d.raw.find('"'), std::string::npos) << "a quotation mark starts a quoted stretch";
-    EXPECT_EQ(d.raw.find('+'), std::string::npos) << "\"+\" would read as a blank";
+    // "+" is how the file writes a blank; one at either end of a field would
+    // give a blank nobody sees.
+    for (const auto& field : SplitAt(d.raw, '\t')) {
+      EXPECT_FALSE(field.starts_with('+') || field.ends_with('+')) << "\"+\" at the end of " << field;
+    }
     EXPECT_EQ(d.raw.find('\r'), std::string::npos);
     const auto& f = d.fields;
     if (f.size() < 4) {
@@ -138,6 +142,11 @@ TEST(ShippedConditionDefinitions, EachCodeUsesSlotsOneUpWithoutGapsForAHoldableL
     EXPECT_LE(slots.size(), 6u) << code;
   }
   EXPECT_EQ(kinds, (std::set<std::string>{"M", "N", "R", "S", "T"}));
+  // The shipped file takes every path of the reading: a blank written as "+"
+  // and a per-cent sign that becomes full-width.
+  const std::string all = ReadWholeFile(ShippedDataDir() / "CNSTDEF.txt");
+  EXPECT_NE(all.find('+'), std::string::npos);
+  EXPECT_NE(all.find('%'), std::string::npos);
 }
 
 }  // namespace
