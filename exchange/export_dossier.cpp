@@ -133,6 +133,12 @@ std::string ProposedFileName(std::string_view cp932Title) {
   return Cp932ToUtf8(name) + ".lzh";
 }
 
+void StampForExport(store::TDM1& dm) {
+  store::StampVersion(dm.main());
+  store::chkData(dm);
+  dm.cursor("NT_TBL_DETAIL").post();
+}
+
 void WriteSubmissionArchive(store::TDM1& dm, const std::string& regNo, const fs::path& target) {
   try {
     StageDossier(dm, regNo);
@@ -151,7 +157,7 @@ ExportResult ExportCurrentDossier(store::TDM1& dm, ExportServices& services) {
     services.messages.Show(Notice(MessageIcon::Warning, message::kNoticeTitle, message::kNoDossierToExport));
     return ExportResult::kStopped;
   }
-  store::StampVersion(main);
+  StampForExport(dm);
   const std::string regNo = main.fieldText("REG_NO");
   if (regNo.empty()) {
     ErrorEvasion(dm);
@@ -159,8 +165,6 @@ ExportResult ExportCurrentDossier(store::TDM1& dm, ExportServices& services) {
     return ExportResult::kStopped;
   }
   const std::string title = main.fieldText("TECH_TITLE");
-  store::chkData(dm);
-  dm.cursor("NT_TBL_DETAIL").post();
 
   const std::optional<fs::path> chosen = services.dialogs.SaveFile(
       {"", message::kExportFilter, services.dialogs.DesktopFolder(), ProposedFileName(title), "lzh"});

@@ -45,6 +45,10 @@ std::string ProposedFileName(std::string_view cp932Title);
 // layer's message), store::FileError or store::CdsError.
 void WriteSubmissionArchive(store::TDM1& dm, const std::string& regNo, const std::filesystem::path& target);
 
+// The current dossier's main row stamped with the data version and its cost
+// rate aligned, both posted: the values the archive carries.
+void StampForExport(store::TDM1& dm);
+
 // The export action for the current dossier of NT_TBL_MAIN: the checks, the
 // version stamp, the cost rate aligned, the save dialog, the archive and
 // the messages. Afterwards the caller disables the save commands (the
