@@ -1,7 +1,7 @@
 #pragma once
 // Program folders with a store for the export and import tests: generated
-// dossiers, one of them filled in every exchanged table with seven
-// pictures, the data module opened on it with scripted services.
+// dossiers, one of them full (store/testing/full_dossier.h), the data module
+// opened on it with scripted services.
 
 #include <filesystem>
 #include <map>
@@ -11,6 +11,7 @@
 
 #include "common/converter_starter.h"
 #include "store/data_module.h"
+#include "store/testing/full_dossier.h"
 #include "tests/store/data_module_support.h"
 #include "tests/support/scripted_file_dialogs.h"
 #include "tests/support/scripted_messages.h"
@@ -19,14 +20,7 @@ namespace tessaline::test {
 
 namespace fs = std::filesystem;
 
-// The rows of every exchanged table a full dossier gets.
-const std::map<std::string, int>& FullDossierRowCounts();
-
-// Replaces dossier `number`'s rows in the store files of `folder` by a full
-// dossier (every exchanged table) and writes its seven pictures of
-// `pictureBytes` bytes each into Images/ (slot "S" with the extension
-// ".JPG", the others ".jpg").
-void WriteFullDossier(const ProgramFolder& folder, int number, std::size_t pictureBytes = 2000);
+using store::testing::FullDossierRowCounts;
 
 // A program folder with `dossiers` generated dossiers and an Images/ folder,
 // its data module opened.
