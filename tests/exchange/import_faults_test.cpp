@@ -158,6 +158,8 @@ TEST_F(ImportFaults, HostileAndForeignArchivesWriteNothing) {
   const std::vector<std::pair<std::string, Bytes>> cases = {
       {"climbing out", ArchiveOf({Level0Member("..\\..\\NT_TBL_MAIN.Cds", table)})},
       {"absolute", ArchiveOf({Level0Member("/tmp/NT_TBL_MAIN.Cds", table)})},
+      {"symbolic link", ArchiveOf({Level2Member("-lhd-", {}, 0,
+                                                {{0x01, "NT_TBL_MAIN.Cds|/etc/passwd"}, {0x50, std::string("\xFF\xA1", 2)}})})},
       {"truncated", Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2))},
       {"a picture", ReadBytes(FixtureDir() / "inputs/photo.jpg")},
       {"empty", Bytes{}},
