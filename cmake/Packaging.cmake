@@ -1,12 +1,13 @@
 # The installed layout and the Debian package (scripts/package.sh).
 # The program folder is /usr/lib/tessaline: the programs beside the shipped
 # data, as in the build's dist/ folder; the programs use a per-user copy of
-# the data (common/program_home.h). /usr/bin/veltrosa starts the program.
+# the data (common/program_home.h). /usr/bin/veltrosa starts the program,
+# /usr/bin/tessaline the command line.
 include(GNUInstallDirs)
 set(TESSALINE_INSTALL_DIR lib/tessaline)
 set(packaging ${PROJECT_SOURCE_DIR}/packaging)
 
-install(TARGETS Veltrosa Mirvane RUNTIME DESTINATION ${TESSALINE_INSTALL_DIR})
+install(TARGETS Veltrosa Mirvane tessaline RUNTIME DESTINATION ${TESSALINE_INSTALL_DIR})
 install(DIRECTORY ${TESSALINE_PACKAGE_TABLES_DIR}/FLATT_FILES ${TESSALINE_PACKAGE_TABLES_DIR}/Zero
         DESTINATION ${TESSALINE_INSTALL_DIR})
 install(FILES ${TESSALINE_DIST_DIR}/HELP.TXT ${TESSALINE_DIST_DIR}/CNSTDEF.TXT DESTINATION ${TESSALINE_INSTALL_DIR})
@@ -16,6 +17,9 @@ install(DIRECTORY DESTINATION ${TESSALINE_INSTALL_DIR}/Images)
 
 file(CREATE_LINK ../lib/tessaline/Veltrosa ${CMAKE_CURRENT_BINARY_DIR}/veltrosa SYMBOLIC)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/veltrosa DESTINATION ${CMAKE_INSTALL_BINDIR})
+file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/bin)
+file(CREATE_LINK ../lib/tessaline/tessaline ${CMAKE_CURRENT_BINARY_DIR}/bin/tessaline SYMBOLIC)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/bin/tessaline DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${packaging}/tessaline.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${packaging}/tessaline.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 

@@ -62,4 +62,11 @@ PreparedProgramHome PrepareProgramHome(const ProgramHomeSources& sources) {
   return {choice.root, ""};
 }
 
+std::filesystem::path ExecutableFolder(const char* argv0) {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) return self.parent_path();
+  return std::filesystem::absolute(argv0, ec).parent_path();
+}
+
 }  // namespace tessaline

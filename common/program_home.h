@@ -28,6 +28,10 @@ struct ProgramHomeChoice {
 // ~/.local/share/tessaline.
 ProgramHomeChoice ChooseProgramHome(const ProgramHomeSources& sources);
 
+// The folder of the running executable (from /proc/self/exe, else from
+// `argv0`): the program folder of programs without Qt.
+std::filesystem::path ExecutableFolder(const char* argv0);
+
 // The sources as this process sees them (environment, write permission).
 ProgramHomeSources ProgramHomeSourcesOfProcess(const std::filesystem::path& executableFolder);
 

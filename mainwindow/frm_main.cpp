@@ -139,6 +139,14 @@ void TFrmMain::ConnectLifecycle() {
   route(actPost_, &QAction::triggered, &DossierLifecycle::ActPostExecute);
   route(actCancel_, &QAction::triggered, &DossierLifecycle::ActCancelExecute);
   route(menuButton_, &QPushButton::clicked, &DossierLifecycle::BitBtn2Click);
+  connect(actExport_, &QAction::triggered, this, [this] {
+    if (data_ == nullptr) return;
+    exchange_.ActExportExecute(*data_);
+    DisablePost();
+  });
+  connect(actImport_, &QAction::triggered, this, [this] {
+    if (data_ != nullptr) exchange_.ActImportExecute(*data_);
+  });
 }
 
 void TFrmMain::AttachDataModule(store::TDM1& dataModule) {

@@ -13,6 +13,7 @@
 #include "common/program_folder.h"
 #include "mainwindow/dossier_lifecycle.h"
 #include "mainwindow/dossier_step_list.h"
+#include "mainwindow/exchange_actions.h"
 #include "preview/help_text.h"
 
 class QAction;
@@ -54,6 +55,8 @@ class TFrmMain : public QWidget, public LifecycleForm {
   DossierLifecycle* Lifecycle() const { return lifecycle_.get(); }
   // The file dialogs the pages use (Qt's unless replaced before the store is attached).
   void SetFileDialogs(FileDialogService& dialogs) { dialogs_ = &dialogs; }
+  // Export and import: the required-item check and the converter they use.
+  ExchangeActions& Exchange() { return exchange_; }
   // Controls of the entry pages join the lifecycle here.
   void AddDossierSteps(DossierSteps& steps) { dossierSteps_.Add(steps); }
 
@@ -105,6 +108,7 @@ class TFrmMain : public QWidget, public LifecycleForm {
   MessageService& messages_;
   std::unique_ptr<FileDialogService> qtDialogs_;
   FileDialogService* dialogs_;
+  ExchangeActions exchange_{messages_, dialogs_};
   HelpText help_;
   QTabWidget* pageControl_ = nullptr;
   ListPage* listPage_ = nullptr;

@@ -2,6 +2,7 @@
 // The file dialogs shown with Qt.
 
 #include <QString>
+#include <QStringList>
 
 #include "common/file_dialog_service.h"
 
@@ -14,6 +15,8 @@ class QtFileDialogService : public FileDialogService {
   explicit QtFileDialogService(QWidget* parent) : parent_(parent) {}
 
   std::optional<std::filesystem::path> OpenFile(const OpenFileRequest& request) override;
+  std::optional<std::filesystem::path> SaveFile(const SaveFileRequest& request) override;
+  std::optional<TypedChoice> OpenFileOfType(const TypedOpenRequest& request) override;
   std::filesystem::path DesktopFolder() const override;
 
  private:
@@ -22,5 +25,7 @@ class QtFileDialogService : public FileDialogService {
 
 // "caption|*.a;*.b" as Qt writes a name filter: "caption (*.a *.b)".
 QString QtNameFilter(const std::string& filter);
+// "caption|*.a|caption|b.c" as Qt's name filters, one per file type.
+QStringList QtNameFilters(const std::string& filter);
 
 }  // namespace tessaline

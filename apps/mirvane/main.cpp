@@ -9,28 +9,16 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "common/program_folder.h"
 #include "common/program_home.h"
 #include "converter/converter_program.h"
 
-namespace {
-
-std::filesystem::path ExecutableFolder(const char* argv0) {
-  std::error_code ec;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) return self.parent_path();
-  return std::filesystem::absolute(argv0, ec).parent_path();
-}
-
-}  // namespace
-
 int main(int argc, char* argv[]) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const tessaline::PreparedProgramHome home = tessaline::PrepareProgramHome(
-      tessaline::ProgramHomeSourcesOfProcess(ExecutableFolder(argc > 0 ? argv[0] : "Mirvane")));
+      tessaline::ProgramHomeSourcesOfProcess(tessaline::ExecutableFolder(argc > 0 ? argv[0] : "Mirvane")));
   if (!home.error.empty()) {
     std::cerr << home.error << '\n';
     return static_cast<int>(tessaline::converter::ConverterExit::kFailed);

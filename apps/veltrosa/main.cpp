@@ -15,6 +15,7 @@
 
 #include "common/program_folder.h"
 #include "common/program_home.h"
+#include "common/program_lock.h"
 #include "dialogs/child_record_forms.h"
 #include "dialogs/dialog_screenshots.h"
 #include "mainwindow/centre_window.h"
@@ -46,6 +47,14 @@ int main(int argc, char* argv[]) {
   // The converter (Mirvane, beside this executable) finds the same folder here.
   qputenv("TESSALINE_HOME", QFile::encodeName(QString::fromStdString(home.root.string())));
   const tessaline::ProgramFolder folder(home.root);
+  // While this program runs, the command line's writing commands refuse to
+  // work on its folder; while one of them works, this program does not start.
+  const tessaline::ProgramFolderLock lock(home.root);
+  if (!lock.held()) {
+    std::fprintf(stderr, "%s\n", lock.refusal().c_str());
+    messages.Show({.title = "Tessaline", .text = lock.refusal(), .icon = tessaline::MessageIcon::Error});
+    return 1;
+  }
   // The form goes before the data module ends: its controls hold cursors.
   auto mainFormOwner = std::make_unique<tessaline::TFrmMain>(folder, messages);
   tessaline::TFrmMain& mainForm = *mainFormOwner;

@@ -26,10 +26,10 @@ for needed in libqt6widgets6 libicu fonts-ipafont-gothic qt6-translations-l10n; 
 done
 [ "$(dpkg-deb -f "$deb" Description | wc -l)" -gt 3 ] || fail "no extended description"
 
-for program in Veltrosa Mirvane; do
+for program in Veltrosa Mirvane tessaline; do
   file -L "$installed/$program" | grep -q ', stripped' || fail "$program is not stripped: $(file -L "$installed/$program")"
 done
-for shipped in usr/bin/veltrosa usr/share/applications/tessaline.desktop \
+for shipped in usr/bin/veltrosa usr/bin/tessaline usr/share/applications/tessaline.desktop \
     usr/share/icons/hicolor/scalable/apps/tessaline.svg usr/share/doc/tessaline/copyright \
     usr/share/doc/tessaline/changelog.gz usr/lib/tessaline/HELP.TXT usr/lib/tessaline/CNSTDEF.TXT \
     usr/lib/tessaline/FLATT_FILES/NT_TBL_MAIN.cds usr/lib/tessaline/Zero/NT_TBL_MAIN.cds; do

@@ -14,6 +14,8 @@ namespace tessaline::test {
 class ScriptedFileDialogs : public FileDialogService {
  public:
   void Choose(std::optional<std::filesystem::path> file) { answers_.push_back(std::move(file)); }
+  void ChooseSave(std::optional<std::filesystem::path> file) { saveAnswers_.push_back(std::move(file)); }
+  void ChooseOfType(std::optional<TypedChoice> choice) { typedAnswers_.push_back(std::move(choice)); }
   void SetDesktop(std::filesystem::path folder) { desktop_ = std::move(folder); }
 
   std::optional<std::filesystem::path> OpenFile(const OpenFileRequest& request) override {
@@ -23,13 +25,35 @@ class ScriptedFileDialogs : public FileDialogService {
     answers_.pop_front();
     return answer;
   }
+  std::optional<std::filesystem::path> SaveFile(const SaveFileRequest& request) override {
+    saveRequests_.push_back(request);
+    return Next(saveAnswers_, "unexpected save dialog: " + request.filter);
+  }
+  std::optional<TypedChoice> OpenFileOfType(const TypedOpenRequest& request) override {
+    typedRequests_.push_back(request);
+    return Next(typedAnswers_, "unexpected open dialog: " + request.filter);
+  }
   std::filesystem::path DesktopFolder() const override { return desktop_; }
 
   const std::vector<OpenFileRequest>& Requests() const { return requests_; }
-  bool AllAnswersUsed() const { return answers_.empty(); }
+  const std::vector<SaveFileRequest>& SaveRequests() const { return saveRequests_; }
+  const std::vector<TypedOpenRequest>& TypedRequests() const { return typedRequests_; }
+  bool AllAnswersUsed() const { return answers_.empty() && saveAnswers_.empty() && typedAnswers_.empty(); }
 
  private:
+  template <typename T>
+  static T Next(std::deque<T>& answers, const std::string& unexpected) {
+    if (answers.empty()) throw std::logic_error(unexpected);
+    T answer = std::move(answers.front());
+    answers.pop_front();
+    return answer;
+  }
+
   std::deque<std::optional<std::filesystem::path>> answers_;
+  std::deque<std::optional<std::filesystem::path>> saveAnswers_;
+  std::deque<std::optional<TypedChoice>> typedAnswers_;
+  std::vector<SaveFileRequest> saveRequests_;
+  std::vector<TypedOpenRequest> typedRequests_;
   std::vector<OpenFileRequest> requests_;
   std::filesystem::path desktop_ = "/desktop";
 };

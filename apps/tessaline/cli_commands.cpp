@@ -1,0 +1,222 @@
+#include "apps/tessaline/cli_commands.h"
+
+#include <algorithm>
+#include <exception>
+#include <functional>
+#include <system_error>
+#include <ostream>
+#include <vector>
+
+#include "apps/tessaline/console_messages.h"
+#include "common/cp932_codec.h"
+#include "common/program_folder.h"
+#include "common/program_home.h"
+#include "common/program_lock.h"
+#include "exchange/export_dossier.h"
+#include "exchange/import_dossier.h"
+#include "store/data_module.h"
+#include "store/store_files.h"
+#include "store/value_ops.h"
+
+namespace tessaline::cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Context {
+  ProgramFolder folder;
+  std::vector<std::string> arguments;  // after the command's name
+  std::ostream& out;
+  std::ostream& err;
+  bool answerYes = false;
+};
+
+struct Command {
+  const char* name;
+  const char* usage;          // arguments, for --help
+  const char* description;    // UTF-8
+  std::size_t minArguments;
+  std::size_t maxArguments;   // SIZE_MAX: any number
+  bool writes;                // takes the program folder's lock
+  std::function<int(Context&)> run;
+};
+
+// The dossier list straight from the main table's file: reading needs no
+// lock and changes nothing.
+int List(Context& c) {
+  const fs::path file = store::FindExistingFile(c.folder.Store(), "NT_TBL_MAIN.cds");
+  if (file.empty()) return kSuccess;  // a fresh program folder holds no dossier yet
+  const auto main = store::Table::Open("NT_TBL_MAIN", file);
+  const int regNo = main->requireField("REG_NO");
+  const int title = main->requireField("TECH_TITLE");
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (const store::RowId id : main->rowIds()) {
+    const store::Row& row = main->row(id);
+    rows.emplace_back(store::FieldText(row[static_cast<std::size_t>(regNo)]),
+                      store::FieldText(row[static_cast<std::size_t>(title)]));
+  }
+  std::sort(rows.begin(), rows.end());
+  for (const auto& [number, text] : rows) c.out << Cp932ToUtf8(number) << '\t' << Cp932ToUtf8(text) << '\n';
+  return kSuccess;
+}
+
+// Opens the store as the data-entry program does; null (told why) when it cannot.
+std::unique_ptr<store::TDM1> OpenStore(Context& c, ConsoleMessages& messages) {
+  auto dm = std::make_unique<store::TDM1>(c.folder, messages);
+  const store::StartResult started = dm->DataModuleCreate();
+  if (started == store::StartResult::kOpened || started == store::StartResult::kRestored) return dm;
+  c.err << "tessaline: " << dm->failureDetail() << '\n';
+  return nullptr;
+}
+
+// Writes what the command changed; false (told why) when a table failed.
+bool CloseStore(Context& c, store::TDM1& dm) {
+  dm.CloseTables();
+  const std::vector<std::string> failures = dm.TakeWriteFailures();
+  for (const std::string& failure : failures) c.err << "tessaline: not written: " << failure << '\n';
+  return failures.empty();
+}
+
+int Export(Context& c) {
+  ConsoleMessages messages(c.err, c.answerYes);
+  const auto dm = OpenStore(c, messages);
+  if (!dm) return kReportedError;
+  const std::string regNo = c.arguments[0];
+  if (!dm->main().locate({"REG_NO"}, {store::Value(regNo)})) {
+    c.err << "tessaline: " << regNo << ": no such dossier\n";
+    return kReportedError;
+  }
+  fs::path target = c.arguments[1];
+  if (target.extension().empty()) target += ".lzh";
+  try {
+    exchange::StampForExport(*dm);
+    exchange::WriteSubmissionArchive(*dm, regNo, fs::absolute(target));
+  } catch (const std::exception& error) {
+    c.err << "tessaline: " << error.what() << '\n';
+    return kReportedError;
+  }
+  return CloseStore(c, *dm) ? kSuccess : kReportedError;
+}
+
+int Import(Context& c) {
+  ConsoleMessages messages(c.err, c.answerYes);
+  const auto dm = OpenStore(c, messages);
+  if (!dm) return kReportedError;
+  int exit = kSuccess;
+  const std::size_t count = c.arguments.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const fs::path file = c.arguments[i];
+    if (count > 1) c.err << "tessaline: [" << i + 1 << "/" << count << "] " << file.string() << '\n';
+    const exchange::ImportOutcome outcome = exchange::ImportArchive(*dm, fs::absolute(file), messages);
+    if (outcome.result == exchange::ImportResult::kImported) {
+      c.out << outcome.regNo << '\t' << file.string() << '\n';
+    } else if (outcome.result == exchange::ImportResult::kFailed) {
+      exit = kReportedError;
+    } else if (exit == kSuccess) {
+      exit = kBadInputFile;
+    }
+  }
+  if (!CloseStore(c, *dm)) exit = kReportedError;
+  return exit;
+}
+
+// Commands whose core is not part of this program yet.
+int NotAvailable(Context& c, const char* name) {
+  c.err << "tessaline: " << name << " is not available yet in this version\n";
+  return kReportedError;
+}
+
+const std::vector<Command>& Commands() {
+  static const std::vector<Command> commands = {
+      {"list", "", "登録番号と技術名称を一件一行で表示します。", 0, 0, false, List},
+      {"export", "REG_NO OUT.lzh", "一件の提出用ファイルを作成します。", 2, 2, true, Export},
+      {"import", "FILE.lzh…", "提出用ファイルを取り込み、新しい登録番号を表示します。", 1, SIZE_MAX, true, Import},
+      {"check", "REG_NO", "入力内容のチェック結果を表示します。(未対応)", 1, 1, false,
+       [](Context& c) { return NotAvailable(c, "check"); }},
+      {"preview", "REG_NO OUT.html", "印刷プレビューを書き出します。(未対応)", 2, 2, false,
+       [](Context& c) { return NotAvailable(c, "preview"); }},
+  };
+  return commands;
+}
+
+void Usage(std::ostream& out) {
+  out << "usage: tessaline [--home DIR] [--yes] COMMAND [ARGUMENTS]\n\n";
+  for (const Command& command : Commands())
+    out << "  tessaline " << command.name << (*command.usage ? " " : "") << command.usage << "\n      "
+        << command.description << '\n';
+  out << "\n  --home DIR  このプログラムフォルダーを使います (既定: TESSALINE_HOME、またはプログラムのフォルダー)\n"
+         "  --yes       質問 (他エディションのデータの取り込みなど) に「はい」と答えます\n"
+         "\nexit status: 0 success, 1 an error was reported, 2 a bad input file, 3 a bad command line\n";
+}
+
+int BadCommandLine(std::ostream& err, const std::string& why) {
+  err << "tessaline: " << why << " (tessaline --help)\n";
+  return kBadCommandLine;
+}
+
+}  // namespace
+
+int Run(std::span<const std::string> arguments, const fs::path& executableFolder, std::ostream& out,
+        std::ostream& err) {
+  // Options may stand anywhere; everything else is the command and its arguments.
+  std::string home;
+  bool answerYes = false;
+  std::vector<std::string> words;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (argument == "--help") {
+      Usage(out);
+      return kSuccess;
+    }
+    if (argument == "--yes") {
+      answerYes = true;
+    } else if (argument == "--home") {
+      if (i + 1 == arguments.size()) return BadCommandLine(err, "--home needs a folder");
+      home = arguments[++i];
+    } else if (argument.starts_with("--")) {
+      return BadCommandLine(err, "unknown option " + argument);
+    } else {
+      words.push_back(argument);
+    }
+  }
+  if (words.empty()) return BadCommandLine(err, "no command");
+  const auto& commands = Commands();
+  const auto command =
+      std::find_if(commands.begin(), commands.end(), [&](const Command& c) { return words[0] == c.name; });
+  if (command == commands.end()) return BadCommandLine(err, "unknown command " + words[0]);
+  const std::vector<std::string> rest(words.begin() + 1, words.end());
+  if (rest.size() < command->minArguments || rest.size() > command->maxArguments)
+    return BadCommandLine(err, std::string("usage: tessaline ") + command->name + (*command->usage ? " " : "") +
+                                   command->usage);
+
+  ProgramHomeSources sources = ProgramHomeSourcesOfProcess(executableFolder);
+  if (!home.empty()) sources.homeOverride = fs::absolute(home).string();
+  const PreparedProgramHome prepared = PrepareProgramHome(sources);
+  if (!prepared.error.empty()) {
+    err << "tessaline: " << prepared.error << '\n';
+    return kReportedError;
+  }
+  std::error_code missing;
+  if (!fs::is_directory(prepared.root, missing)) {
+    err << "tessaline: " << prepared.root.string() << ": no such folder\n";
+    return kReportedError;
+  }
+  Context context{ProgramFolder(prepared.root), rest, out, err, answerYes};
+  if (!command->writes) return command->run(context);
+  const ProgramFolderLock lock(prepared.root);
+  if (!lock.held()) {
+    std::string refusal = lock.refusal();
+    std::erase(refusal, '\r');
+    err << "tessaline: " << refusal << '\n';
+    return kReportedError;
+  }
+  try {
+    return command->run(context);
+  } catch (const std::exception& error) {
+    err << "tessaline: " << error.what() << '\n';
+    return kReportedError;
+  }
+}
+
+}  // namespace tessaline::cli

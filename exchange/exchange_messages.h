@@ -1,0 +1,31 @@
+#pragma once
+// The texts export and import show (UTF-8).
+
+namespace tessaline::exchange::message {
+
+inline constexpr const char* kTitle = "Tessaline";
+inline constexpr const char* kNoticeTitle = "注意";
+
+inline constexpr const char* kNoDossierToExport = "登録用ファイルを作成できません。";
+inline constexpr const char* kRegNoRepaired =
+    "選択データにエラーが発生しました。\r\n\r\nすべての写真ファイルを選択し直し、入力データを再確認してから、"
+    "再度提出用ファイル作成を実行してください。";
+inline constexpr const char* kExportFilter = "新技術データ|*.lzh";
+
+inline constexpr const char* kImportFilter = "新技術データ|*.lzh|旧新技術データ|NewTech.nt6";
+inline constexpr const char* kComparisonFilter = "旧活用の効果データ|CmpTech.id6|";
+inline constexpr const char* kOlderArchive =
+    "このファイルは旧バージョンの新技術データです。\r\n\r\n旧バージョンの新技術データを取り込む場合は、"
+    "「NewTech.lzh」を解凍後、再度取り込みボタンを押して下さい。\r\nその際、ファイルの種類を「旧新技術データ」に"
+    "変更し、「NewTech.nt6」を取り込んで下さい。";
+inline constexpr const char* kNotOurData = "新技術データではありません。";
+inline constexpr const char* kOtherEditionQuestion =
+    "指定されたデータはBriselのデータではありません。\r\nBriselのデータとして取り込みますか？";
+inline constexpr const char* kOtherEditionNotice =
+    "指定されたデータをBriselのデータに変換して、データの取り込みを行います。\r\n以下の項目については再度入力して"
+    "下さい。\r\n\r\n・分類\r\n・施工上・使用上の条件\r\n・評価・証明\r\n・施工実績";
+inline constexpr const char* kComparisonQuestion = "「活用の効果」もありますか？";
+inline constexpr const char* kLegacyImported =
+    "旧新技術データを取り込みました。\r\n分類と区分、及び画像ファイルについては選択しなおしてください。";
+
+}  // namespace tessaline::exchange::message

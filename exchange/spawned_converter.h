@@ -1,0 +1,16 @@
+#pragma once
+// The converter started as a child process without Qt (the command line and
+// the core tests): standard error is read through a pipe until the program
+// closes it, then the exit status is collected.
+
+#include "common/converter_starter.h"
+
+namespace tessaline::exchange {
+
+class SpawnedConverter : public ConverterStarter {
+ public:
+  ConverterOutcome Run(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                       const std::filesystem::path& programFolder) override;
+};
+
+}  // namespace tessaline::exchange

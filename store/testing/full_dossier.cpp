@@ -1,0 +1,58 @@
+#include "store/testing/full_dossier.h"
+
+#include <filesystem>
+#include <random>
+
+#include "store/atomic_file.h"
+#include "store/schemas.h"
+#include "store/store_files.h"
+#include "store/table.h"
+#include "store/testing/store_generator.h"
+#include "store/value_ops.h"
+
+namespace tessaline::store::testing {
+
+namespace fs = std::filesystem;
+
+const std::map<std::string, int>& FullDossierRowCounts() {
+  static const std::map<std::string, int> counts = {
+      {"NT_TBL_DETAIL", 1},      {"NT_TBL_DETAIL_FREE", 1},     {"NT_TBL_DESCRIPTION", 1},
+      {"NT_TBL_PICTURE", 1},     {"NT_TBL_COMPANY", 4},         {"NT_TBL_EVALUATE_RESULT", 3},
+      {"PL_TBL_PROJECT_MOC", 3}, {"PL_TBL_PROJECT_PRIVATE", 2}, {"NT_TBL_COMPARE_MAIN", 1},
+      {"NT_TBL_COMPARE_DETAIL", 6}, {"NT_TBL_CONST_CONDITION", 6}, {"NT_TBL_INFO_IMAGES", 7},
+      {"NT_TBL_MAIN", 1}};
+  return counts;
+}
+
+void WriteFullDossier(const ProgramFolder& folder, int number, std::size_t pictureBytes) {
+  const std::string regNo = RegNoOf(number);
+  std::mt19937 rng(static_cast<std::uint32_t>(number));
+  fs::create_directories(folder.Images());
+  for (const auto& [name, count] : FullDossierRowCounts()) {
+    const fs::path file = FindExistingFile(folder.Store(), name + ".cds");
+    auto table = Table::Open(name, file);
+    const int keyField = table->requireField(name == "NT_TBL_COMPARE_DETAIL" ? "REC_ID" : "REG_NO");
+    for (const RowId id : table->rowIds()) {
+      const Value& key = table->row(id)[static_cast<std::size_t>(keyField)];
+      const bool ours = name == "NT_TBL_COMPARE_DETAIL" ? FieldText(key) == std::to_string(number)
+                                                         : key.bytes() == regNo;
+      if (ours) table->removeRow(id);
+    }
+    const TableSchema& schema = SchemaOf(name);
+    for (int ordinal = 1; ordinal <= count; ++ordinal) {
+      Row row = GenerateRow(schema, number, ordinal, rng);
+      if (name == "NT_TBL_INFO_IMAGES") {
+        const std::string type = FieldText(row[static_cast<std::size_t>(table->requireField("IMAGES_TYPE"))]);
+        const std::string pictureName = regNo + type + (type == "S" ? ".JPG" : ".jpg");
+        row[static_cast<std::size_t>(table->requireField("IMAGES_FILE"))] = Value(pictureName);
+        std::string bytes(pictureBytes, '\0');
+        for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(rng());
+        WriteFileAtomically(folder.Images() / pictureName, bytes);
+      }
+      table->appendRow(std::move(row));
+    }
+    table->save();
+  }
+}
+
+}  // namespace tessaline::store::testing

@@ -1,0 +1,141 @@
+// The command line `tessaline` as the user runs it: exit statuses, what it
+// prints, what it writes, and the lock it shares with the data-entry program.
+#include <cstdio>
+
+#include <gtest/gtest.h>
+
+#include "archive/lha_extract.h"
+#include "common/program_lock.h"
+#include "exchange/exchange_tables.h"
+#include "store/atomic_file.h"
+#include "tests/archive/archive_test_support.h"
+#include "tests/exchange/exchange_fixture.h"
+
+namespace tessaline::test {
+namespace {
+
+struct CliRun {
+  int exit = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the program with `arguments` (each quoted), TESSALINE_HOME unset.
+CliRun Tessaline(const std::vector<std::string>& arguments, const fs::path& scratch) {
+  std::string command = "env -u TESSALINE_HOME " + Quote(TESSALINE_PROGRAM);
+  for (const std::string& argument : arguments) command += " " + Quote(argument);
+  const fs::path errFile = scratch / "stderr.txt";
+  command += " 2>" + Quote(errFile);
+  CliRun run;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
+  const int status = ::pclose(pipe);
+  run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.err = store::ReadWholeFile(errFile);
+  return run;
+}
+
+class TessalineCli : public ::testing::Test {
+ protected:
+  CliRun Run(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {"--home", home().string()});
+    return Tessaline(arguments, scratch_.path());
+  }
+  fs::path home() const { return folder_.folder().Root(); }
+  ScratchFolder scratch_;
+  ExchangeFolder folder_{3, 2};
+};
+
+TEST_F(TessalineCli, BadCommandLinesExitWithThree) {
+  const std::vector<std::vector<std::string>> bad = {
+      {}, {"frob"}, {"list", "extra"}, {"export", "XXK-000001"}, {"import"}, {"--frob", "list"}, {"list", "--home"}};
+  for (const auto& arguments : bad) {
+    const CliRun run = Tessaline(arguments, scratch_.path());
+    EXPECT_EQ(run.exit, 3) << testing::PrintToString(arguments);
+    EXPECT_TRUE(run.err.starts_with("tessaline: ")) << run.err;
+  }
+  const CliRun help = Tessaline({"--help"}, scratch_.path());
+  EXPECT_EQ(help.exit, 0);
+  for (const char* command : {"list", "export", "import", "check", "preview", "--home"})
+    EXPECT_NE(help.out.find(command), std::string::npos) << command;
+}
+
+TEST_F(TessalineCli, ListShowsNumberAndTitleOfEveryDossier) {
+  folder_.dm().CloseTables();
+  const CliRun run = Run({"list"});
+  ASSERT_EQ(run.exit, 0) << run.err;
+  std::vector<std::string> numbers;
+  for (std::size_t start = 0; start < run.out.size();) {
+    const std::size_t end = run.out.find('\n', start);
+    const std::string line = run.out.substr(start, end - start);
+    numbers.push_back(line.substr(0, line.find('\t')));
+    EXPECT_NE(line.find('\t'), std::string::npos) << line;
+    start = end + 1;
+  }
+  EXPECT_EQ(numbers, (std::vector<std::string>{"XXK-000001", "XXK-000002", "XXK-000003"}));
+  EXPECT_EQ(Tessaline({"--home", (scratch_ / "none").string(), "list"}, scratch_.path()).exit, 1);
+}
+
+TEST_F(TessalineCli, ExportThenImportIntoAnotherFolderPrintsTheNewNumbers) {
+  const fs::path archive = scratch_ / "two.lzh";
+  folder_.dm().CloseTables();
+  CliRun run = Run({"export", "XXK-000002", archive.string()});
+  ASSERT_EQ(run.exit, 0) << run.err;
+  EXPECT_EQ(archive::ListLhaArchive(archive).size(), 13U + 7U);
+  EXPECT_EQ(Run({"export", "XXK-000099", (scratch_ / "none.lzh").string()}).exit, 1);
+  EXPECT_FALSE(fs::exists(scratch_ / "none.lzh"));
+
+  ExchangeFolder other(4);
+  other.dm().CloseTables();
+  const auto before = FilesIn(other.folder().Store());
+  store::WriteFileAtomically(scratch_ / "not.lzh", "not an archive");
+  run = Tessaline({"import", "--home", other.folder().Root().string(), archive.string(), (scratch_ / "not.lzh").string(),
+                   archive.string()},
+                  scratch_.path());
+  EXPECT_EQ(run.exit, 2) << run.err;  // one bad input file among them
+  EXPECT_EQ(run.out, "XXK-000005\t" + archive.string() + "\nXXK-000006\t" + archive.string() + "\n");
+  EXPECT_NE(run.err.find("[2/3] " + (scratch_ / "not.lzh").string()), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("新技術データではありません。"), std::string::npos) << run.err;
+  other.Reopen();
+  EXPECT_EQ(RowsOf(other.dm().table("NT_TBL_COMPANY"), "REG_NO", "XXK-000006").size(), 4U);
+  EXPECT_TRUE(fs::exists(other.folder().Images() / "XXK-000006S.jpg"));
+  EXPECT_NE(FilesIn(other.folder().Store()), before);
+}
+
+TEST_F(TessalineCli, WritingCommandsRefuseWhileTheFolderIsLocked) {
+  folder_.dm().CloseTables();
+  const auto before = FilesIn(folder_.folder().Store());
+  {
+    const ProgramFolderLock held(home());  // as the data-entry program holds it
+    ASSERT_TRUE(held.held());
+    for (const std::vector<std::string>& writing :
+         {std::vector<std::string>{"export", "XXK-000001", (scratch_ / "a.lzh").string()},
+          std::vector<std::string>{"import", (scratch_ / "a.lzh").string()}}) {
+      const CliRun run = Run(writing);
+      EXPECT_EQ(run.exit, 1) << writing[0];
+      EXPECT_NE(run.err.find("他のプログラムが使用中です"), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(Run({"list"}).exit, 0);  // reading needs no lock
+    // A second program on the same folder is refused as well.
+    const ProgramFolderLock second(home());
+    EXPECT_FALSE(second.held());
+    EXPECT_EQ(second.refusal(), kProgramFolderInUse);
+  }
+  EXPECT_EQ(FilesIn(folder_.folder().Store()), before);
+  EXPECT_TRUE(FilesIn(folder_.folder().Temp()).empty());
+  EXPECT_FALSE(fs::exists(scratch_ / "a.lzh"));
+  EXPECT_TRUE(ProgramFolderLock(home()).held());  // released with its holder
+}
+
+TEST_F(TessalineCli, CommandsWhosePiecesAreMissingSaySo) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"check", "XXK-000001"}, std::vector<std::string>{"preview", "XXK-000001", "a.html"}}) {
+    const CliRun run = Run(arguments);
+    EXPECT_EQ(run.exit, 1);
+    EXPECT_NE(run.err.find("not available yet"), std::string::npos) << run.err;
+  }
+}
+
+}  // namespace
+}  // namespace tessaline::test
