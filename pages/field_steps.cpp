@@ -3,13 +3,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 
-#include <functional>
-
 #include "common/dossier_format_checks.h"
 #include "common/entry_controls.h"
 #include "common/number_text.h"
 #include "common/post_code.h"
-#include "common/string_helpers.h"
 #include "pages/entry_pages.h"
 #include "pages/field_rules.h"
 #include "pages/shown_controls.h"

@@ -12,6 +12,7 @@
 #include "common/post_code.h"
 #include "common/text_table.h"
 #include "common/text_table_names.h"
+#include "store/comparison_rows.h"
 #include "store/data_module.h"
 #include "store/value_ops.h"
 
@@ -74,13 +75,7 @@ std::vector<std::optional<double>> LineAmounts(Table& lines, const std::string& 
   std::vector<std::optional<double>> amounts;
   for (const Row* line : RowsWith(lines, "REC_ID", recId)) {
     if (TextOf(lines, *line, "RECORD_TYPE") != kind) continue;
-    double amount = 0;
-    const Value& price = (*line)[static_cast<std::size_t>(lines.requireField("PRICE"))];
-    if (price.isEmpty() || !price.asNumber(amount)) {
-      amounts.emplace_back();
-    } else {
-      amounts.emplace_back(amount);
-    }
+    amounts.push_back(StoredAmount((*line)[static_cast<std::size_t>(lines.requireField("PRICE"))]));
   }
   return amounts;
 }
