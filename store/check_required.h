@@ -34,9 +34,9 @@ struct RequiredResult {
 // `parentCode`: codes from parentCode × 100 to parentCode × 100 + 99.
 bool LevelOffersChoices(TDM1& dm, int level, std::string_view parentCode);
 
-// The completeness check of the dossier `shown` shows. With `complete`
-// set, the "00" codes are written through `main`, the cursor on the
-// dossier's NT_TBL_MAIN row; without, nothing is written.
+// The completeness check of the dossier `shown` shows. The "00" codes are
+// written through `complete`, the cursor on the dossier's NT_TBL_MAIN row;
+// with none given (the report), nothing is written.
 RequiredResult CheckRequired(TDM1& dm, const ShownDossier& shown, Cursor* complete);
 
 // The error message listing the missing items (UTF-8).
