@@ -17,4 +17,7 @@ std::string FormatNumber(double value);
 // point and an optional exponent. Nothing for any other text.
 std::optional<double> ParseNumber(std::string_view text);
 
+// An optional sign and at least one half-width digit, nothing else.
+bool IsIntegerText(std::string_view text);
+
 }  // namespace tessaline

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/cp932_codec.h"
+#include "common/entry_controls.h"
 #include "common/string_helpers.h"
 #include "mainwindow/new_dossier_texts.h"
 #include "mainwindow/picture_files.h"
@@ -72,9 +73,6 @@ void ZeroEmptyTickBoxes(store::Cursor& detail) {
     if (tick && detail.value(f).isEmpty()) detail.setValue(f, "0");
   }
 }
-
-constexpr const char* kRecordCounts[] = {"RESULTS_MOC",     "RESULTS_TECH_USE", "RESULTS_SPE_TECH", "RESULTS_TEST",
-                                         "RESULTS_RECYCLE", "RESULTS_PUBLIC",   "RESULTS_PRIVATE"};
 
 void SetComparisonId(store::Cursor& compare, const std::string& regNo) {
   if (const auto id = store::ComparisonIdOf(regNo)) compare.setValue("REC_ID", store::Value(*id));
@@ -270,7 +268,7 @@ void DossierLifecycle::ActNewExecute() {
   store::Cursor& detail = Cursor("NT_TBL_DETAIL");
   if (detail.state() != CursorState::kInsert) detail.insert();
   ZeroEmptyTickBoxes(detail);
-  for (const char* field : kRecordCounts) detail.setValue(field, 0.0);
+  for (const char* field : kRecordCountFields) detail.setValue(field, 0.0);
   detail.setValue("CERTIFY_PATENT_STAT", "4");
   detail.setValue("CERTIFY_IDEA_GENERAL", "9");
   detail.setValue("CERTIFY_IDEA_PRIVATE", "9");
@@ -312,7 +310,7 @@ void DossierLifecycle::ActEditExecute() {
   if (compare.isEmpty("N_PROCESS")) compare.setValue("N_PROCESS", 0.0);
   if (compare.isEmpty("O_PROCESS")) compare.setValue("O_PROCESS", 0.0);
   detail.edit();
-  for (const char* field : kRecordCounts)
+  for (const char* field : kRecordCountFields)
     if (detail.isEmpty(field)) detail.setValue(field, 0.0);
 
   steps_.EditDossier();

@@ -19,12 +19,16 @@
 #include <QWheelEvent>
 
 #include "mainwindow/action_button.h"
+#include "mainwindow/check_report_dialog.h"
 #include "mainwindow/grid_helpers.h"
 #include "mainwindow/help_form.h"
 #include "mainwindow/list_page.h"
 #include "mainwindow/qt_file_dialog_service.h"
 #include "mainwindow/scroll_page.h"
 #include "pages/entry_pages.h"
+#include "pages/required_check.h"
+#include "pages/save_checks.h"
+#include "store/check_report.h"
 #include "store/data_module.h"
 #include "store/store_files.h"
 #include "widgets/db_grid_model.h"
@@ -82,7 +86,7 @@ TFrmMain::TFrmMain(ProgramFolder folder, MessageService& messages, QWidget* pare
   pageControl_ = new QTabWidget(this);
   pageControl_->setObjectName(QStringLiteral("PageControl1"));
   pageControl_->setGeometry(0, 0, kClientWidth, kClientHeight);
-  listPage_ = new ListPage({actNew_, actEdit_, actDell_, actExport_, actImport_}, pageControl_);
+  listPage_ = new ListPage({actNew_, actEdit_, actDell_, actExport_, actImport_, actCheckReport_}, pageControl_);
   pageControl_->addTab(listPage_, QStringLiteral("新技術一覧"));
   for (std::size_t i = 0; i < entryPages_.size(); ++i) {
     const EntryPageSpec& spec = kEntryPages[i];
@@ -190,6 +194,8 @@ void TFrmMain::CreateActions() {
   actCancel_ = MakeAction(this, "ActCancel", "取消", false);
   actOpenPicture_ = MakeAction(this, "ActOpenPicture", "画像ファイルの指定");
   actCheckField_ = MakeAction(this, "ActCheckField", "フィールドのチェック");
+  actCheckReport_ = MakeAction(this, "ActCheckReport", "入力チェック");
+  connect(actCheckReport_, &QAction::triggered, this, &TFrmMain::RunCheckReport);
 }
 
 void TFrmMain::CreateTopBar() {
@@ -197,6 +203,8 @@ void TFrmMain::CreateTopBar() {
   menuButton_->setText(QStringLiteral("メニュー"));
   helpButton_ = MakeTopBarButton(this, "BtnHelp", 750);
   helpButton_->setText(QStringLiteral("ヘルプ"));
+  checkReportButton_ = MakeTopBarButton(this, "BtnCheckReportTop", 570);
+  BindButtonToAction(checkReportButton_, actCheckReport_);
   connect(helpButton_, &QPushButton::clicked, this, &TFrmMain::HelpRequested);
   postButton_ = MakeTopBarButton(this, "BitBtnPost", 840);
   BindButtonToAction(postButton_, actPost_);
@@ -275,6 +283,58 @@ void TFrmMain::ShowField(QWidget* page, int scrollPosition, QWidget* field) {
   if (field != nullptr) field->setFocus(Qt::OtherFocusReason);
 }
 
+void TFrmMain::RunCheckReport() {
+  if (data_ == nullptr || lifecycle_ == nullptr) return;
+  const bool fromList = OnListPage();
+  std::vector<CheckFailure> entries;
+  std::string regNo;
+  if (fromList) {
+    if (data_->main().isEmpty()) return;
+    regNo = data_->main().fieldText("REG_NO");
+    entries = store::CheckReport(*data_, regNo);
+  } else {
+    entries = entryFields_->Checks().Chain().Report();
+    for (const store::MissingItem& item : pages::MissingItems(*entryFields_, *data_, *this, true))
+      entries.push_back(store::ReportEntry(item));
+  }
+  if (entries.empty()) {
+    messages_.Show({"入力チェック", "入力内容に問題は見つかりませんでした。", MessageIcon::Information, kOk});
+    return;
+  }
+  const auto caption = [this](const std::string& page) {
+    for (int i = 0; i < pageControl_->count(); ++i)
+      if (pageControl_->widget(i)->objectName().toStdString() == page) return pageControl_->tabText(i).trimmed();
+    return QString::fromStdString(page);
+  };
+  auto* dialog = new CheckReportDialog(std::move(entries), caption, this);
+  connect(dialog, &CheckReportDialog::EntryChosen, this, [this, dialog, regNo](int row) {
+    const CheckFailure failure = dialog->Entries()[static_cast<std::size_t>(row)];
+    if (!regNo.empty()) {
+      // From the list: the dossier is opened first, as Edit opens it.
+      if (!OnListPage() || !data_->main().locate({"REG_NO"}, {store::Value(regNo)})) return;
+      actEdit_->trigger();
+      if (OnListPage()) return;
+    }
+    GoToField(failure);
+  });
+  dialog->show();
+}
+
+void TFrmMain::GoToField(const CheckFailure& failure) {
+  const auto name = [](const std::string& text) { return QString::fromStdString(text); };
+  QWidget* page = failure.subPage.empty() ? entryFields_->Page(name(failure.page))
+                                          : entryFields_->Control(name(failure.subPage));
+  QWidget* field = entryFields_->Control(name(failure.control));
+  int scroll = failure.scroll;
+  // A check that leaves the page where it is still brings its field into view here.
+  constexpr int kMargin = 100;
+  for (ScrollPage* entry : entryPages_) {
+    if (scroll < 0 && field != nullptr && entry->Panel()->isAncestorOf(field))
+      scroll = std::max(0, field->mapTo(entry->Panel(), QPoint(0, 0)).y() - kMargin);
+  }
+  if (page != nullptr) ShowField(page, scroll, field);
+}
+
 int TFrmMain::RecordTypeIndex() const { return recordType_->checkedId(); }
 
 void TFrmMain::SetRecordTypeIndex(int index) {
@@ -297,7 +357,8 @@ void TFrmMain::PageControl1Change(int index) {
   pageControl_->tabBar()->setVisible(!onList);
   for (QWidget* w :
        {static_cast<QWidget*>(menuButton_), static_cast<QWidget*>(helpButton_), static_cast<QWidget*>(postButton_),
-        static_cast<QWidget*>(cancelButton_), static_cast<QWidget*>(methodCaption_)}) {
+        static_cast<QWidget*>(cancelButton_), static_cast<QWidget*>(checkReportButton_),
+        static_cast<QWidget*>(methodCaption_)}) {
     w->setVisible(!onList);
     w->raise();
   }

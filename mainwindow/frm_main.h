@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+#include "common/check_chain.h"
 #include "common/file_dialog_service.h"
 #include "common/message_service.h"
 #include "common/program_folder.h"
@@ -103,6 +104,10 @@ class TFrmMain : public QWidget, public LifecycleForm {
   bool BlocksPageKeys(QObject* watched, QEvent* event) const;
   bool ScrollsByWheel(QObject* watched, QEvent* event);
   void ConnectLifecycle();
+  // The check report of the open dossier, or from the list of the chosen one.
+  void RunCheckReport();
+  // Takes the user to the field of a check's failure, scrolled into view.
+  void GoToField(const CheckFailure& failure);
 
   ProgramFolder folder_;
   MessageService& messages_;
@@ -123,8 +128,10 @@ class TFrmMain : public QWidget, public LifecycleForm {
   QAction* actCancel_ = nullptr;
   QAction* actOpenPicture_ = nullptr;
   QAction* actCheckField_ = nullptr;
+  QAction* actCheckReport_ = nullptr;
   QPushButton* menuButton_ = nullptr;
   QPushButton* helpButton_ = nullptr;
+  QPushButton* checkReportButton_ = nullptr;
   QPushButton* postButton_ = nullptr;
   QPushButton* cancelButton_ = nullptr;
   QLabel* methodCaption_ = nullptr;

@@ -60,10 +60,16 @@ ListPage::ListPage(const ListPageActions& actions, QWidget* parent)
   auto* importButton =
       AddCommand(commands, 4, QStringLiteral("Button3"), {QStringLiteral("FD等よりデータを取り込みます。")}, panel);
   BindButtonToAction(importButton, actions.import, QStringLiteral("データ取り込み"));
-  auto* closeButton = AddCommand(commands, 5, QStringLiteral("BitBtn1"), {QStringLiteral("プログラムを終了します。")}, panel);
+  auto* checkButton = AddCommand(commands, 5, QStringLiteral("BtnCheckReport"),
+                                 {QStringLiteral("”新技術一覧”で選択されているデータの入力内容を"), QStringLiteral("まとめてチェックします。")},
+                                 panel);
+  BindButtonToAction(checkButton, actions.checkReport);
+  constexpr int kCloseRow = 6;
+  auto* closeButton =
+      AddCommand(commands, kCloseRow, QStringLiteral("BitBtn1"), {QStringLiteral("プログラムを終了します。")}, panel);
   closeButton->setText(QStringLiteral("閉じる"));
   closeButton->setStyleSheet(QStringLiteral("color: green;"));
-  commands->itemAtPosition(5, 1)->widget()->setStyleSheet(QStringLiteral("color: green;"));
+  commands->itemAtPosition(kCloseRow, 1)->widget()->setStyleSheet(QStringLiteral("color: green;"));
   connect(closeButton, &QPushButton::clicked, this, &ListPage::CloseRequested);
 
   memo_->setObjectName(QStringLiteral("Memo1"));

@@ -16,6 +16,7 @@ struct ListPageActions {
   QAction* remove;
   QAction* exportDossier;
   QAction* import;
+  QAction* checkReport;
 };
 
 class ListPage : public QWidget {

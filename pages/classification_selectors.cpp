@@ -17,18 +17,12 @@ namespace tessaline::pages {
 
 namespace {
 
-constexpr const char* kLevelTables[] = {"NT_STBL_INFO_GRP3", "NT_STBL_INFO_GRP4", "NT_STBL_INFO_GRP5",
-                                        "NT_STBL_INFO_GRP2"};
-constexpr int kTitleField = 1;
-
 QString ListName(int level, int classification) {
-  return QStringLiteral("Level%1").arg(level) +
-         (classification == 1 ? QString() : QStringLiteral("_%1").arg(classification));
+  return QString::fromStdString(ClassificationListName(level, classification));
 }
 
 QString EditName(int level, int classification) {
-  return QStringLiteral("LEVEL%1_COMBO").arg(level) +
-         (classification == 1 ? QString() : QString::number(classification));
+  return QString::fromStdString(ClassificationCodeField(level, classification));
 }
 
 QString CodeText(const store::Cursor& table, int position) {
@@ -36,7 +30,7 @@ QString CodeText(const store::Cursor& table, int position) {
 }
 
 QString TitleText(const store::Cursor& table, int position) {
-  return FromSjis(store::FieldText(table.valueAt(position, kTitleField)));
+  return FromSjis(store::FieldText(table.valueAt(position, kClassificationTitleField)));
 }
 
 }  // namespace
@@ -142,7 +136,7 @@ ClassificationSelectors::Slot ClassificationSelectors::SlotOf(const QObject& con
 }
 
 store::Cursor& ClassificationSelectors::LevelTable(int level) {
-  return dm_.cursor(kLevelTables[static_cast<std::size_t>(level - 1)]);
+  return dm_.cursor(ClassificationCodeTable(level));
 }
 
 void ClassificationSelectors::NewDossier() {
@@ -287,36 +281,6 @@ LevelCodes ClassificationSelectors::GetLevelCodes() const {
   if (!c1.empty() && !c2.empty()) return {c1, c2, ""};
   if (!c1.empty() && c2.empty() && c3.empty()) return {c1, "", ""};
   return {};
-}
-
-int ClassificationSelectors::CompleteLevel(LevelList& list, int status) {
-  if (!list.currentText().isEmpty() || status != 0) return status;
-  const auto [level, k] = SlotOf(list);
-  DBEdit& parentEdit = *CodeEdit(level - 1, k);
-  FillLevel(level, *List(level - 1, k), list, parentEdit);
-  if (list.count() > 0) return 1;
-  // No entries below the parent: the level is complete with parent + "00".
-  store::Cursor& main = dm_.main();
-  if (main.state() == store::CursorState::kBrowse) main.edit();
-  SetCode(*CodeEdit(level, k), parentEdit.text() + QStringLiteral("00"));
-  form_.DisablePost();
-  return status;
-}
-
-std::vector<std::string> ClassificationSelectors::MissingClassifications() {
-  SetGrpTitle();
-  std::vector<std::string> missing;
-  for (int k = 1; k <= kClassifications; ++k) {
-    const std::string item = k == 1 ? "･ 分類(選択)" : "･ 分類" + std::to_string(k) + "(選択)";
-    if (List(1, k)->currentText().isEmpty()) {
-      if (k == 1) missing.push_back(item);
-      continue;
-    }
-    int status = 0;
-    for (int n = 2; n <= kLevels; ++n) status = CompleteLevel(*List(n, k), status);
-    if (status != 0) missing.push_back(item);
-  }
-  return missing;
 }
 
 }  // namespace tessaline::pages

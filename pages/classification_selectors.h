@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 
+#include "common/classification_names.h"
 #include "common/message_service.h"
 #include "pages/dossier_steps.h"
 #include "pages/form_state.h"
@@ -54,8 +55,8 @@ struct LevelCodes {
 class ClassificationSelectors : public QObject, public DossierSteps {
   Q_OBJECT
  public:
-  static constexpr int kClassifications = 5;
-  static constexpr int kLevels = 4;
+  static constexpr int kClassifications = tessaline::kClassifications;
+  static constexpr int kLevels = kClassificationLevels;
 
   ClassificationSelectors(EntryPages& pages, store::TDM1& dm, FormState& form, FieldRules& rules);
 
@@ -89,13 +90,6 @@ class ClassificationSelectors : public QObject, public DossierSteps {
 
   // Levels 1 to 3 of classification 1 as far as they form a path.
   LevelCodes GetLevelCodes() const;
-  // One step of the level completion: 1 when the level offers choices
-  // but none was chosen; a level without choices gets its parent's code
-  // followed by "00".
-  int CompleteLevel(LevelList& list, int status);
-  // The classification items of the completeness check ("･ 分類(選択)" …),
-  // after refreshing the titles and completing levels without choices.
-  std::vector<std::string> MissingClassifications();
 
  private:
   struct Slot {

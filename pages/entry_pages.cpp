@@ -14,6 +14,7 @@
 #include "pages/patent_groups.h"
 #include "pages/picture_slots.h"
 #include "pages/save_checks.h"
+#include "pages/shown_controls.h"
 #include "pages/text_tables.h"
 #include "store/data_module.h"
 #include "widgets/db_check_box.h"
@@ -82,6 +83,7 @@ EntryPages::EntryPages(std::array<QWidget*, 4> panels, MessageService& messages,
     : QObject(parent), panels_(panels), messages_(messages) {
   setObjectName(QStringLiteral("EntryPages"));
   LayOutEntryPages(panels_, messages_, bound_);
+  shown_ = std::make_unique<ShownControls>(std::vector<QWidget*>(panels_.begin(), panels_.end()));
 }
 
 EntryPages::~EntryPages() = default;
@@ -100,11 +102,12 @@ QWidget* EntryPages::Page(const QString& name) const {
   return Control(name);
 }
 
+void EntryPages::AddShownRoot(QWidget* root) { shown_->AddRoot(root); }
+
 DossierSteps& EntryPages::Steps() { return *steps_; }
 
 std::vector<DossierSteps*> EntryPages::AllSteps() {
-  // The chain of save checks last: the table checks run before it until
-  // they take their places in it.
+  // The chain of save checks last.
   return {steps_.get(),    selectors_.get(), tables_.get(), conditions_.get(),
           pictures_.get(), patents_.get(),   checks_.get()};
 }
@@ -129,6 +132,7 @@ void EntryPages::Bind(store::TDM1& dm, FormState& form, FileDialogService& dialo
   selectors_ = std::make_unique<ClassificationSelectors>(*this, dm, form, *rules_);
   tables_ = std::make_unique<TextTables>(*this, dm, form, messages_);
   conditions_ = std::make_unique<ConstructionConditions>(*this, dm, form, *rules_, messages_);
+  tables_->PutChecks(checks_->Chain());
   for (const FieldBinding& binding : FieldBindings()) {
     if (QWidget* control = Control(QString::fromLatin1(binding.name.data(), static_cast<int>(binding.name.size())))) {
       AttachRules(*control, dm);

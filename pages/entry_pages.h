@@ -34,6 +34,7 @@ class FieldSteps;
 class PatentGroups;
 class PictureSlots;
 class SaveChecks;
+class ShownControls;
 class TextTables;
 
 class EntryPages : public QObject {
@@ -58,6 +59,10 @@ class EntryPages : public QObject {
   ClassificationSelectors& Selectors() { return *selectors_; }
   TextTables& Tables() { return *tables_; }
   ConstructionConditions& Conditions() { return *conditions_; }
+  // What the controls show, read by the checks: the pages' controls, and
+  // those of any window added with AddShownRoot.
+  const ShownControls& Shown() const { return *shown_; }
+  void AddShownRoot(QWidget* root);
   // The summary page was shown or left: the conditions follow the
   // level-3 classification.
   void SummaryPageEntered();
@@ -86,6 +91,7 @@ class EntryPages : public QObject {
   std::unique_ptr<PictureSlots> pictures_;
   std::unique_ptr<PatentGroups> patents_;
   std::unique_ptr<SaveChecks> checks_;
+  std::unique_ptr<ShownControls> shown_;
   std::unique_ptr<ClassificationSelectors> selectors_;
   std::unique_ptr<TextTables> tables_;
   std::unique_ptr<ConstructionConditions> conditions_;

@@ -32,20 +32,8 @@ class FieldSteps : public DossierSteps {
   // The format checks of these fields, each at its place of the chain.
   void PutChecks(CheckChain& chain);
 
-  // The two post-code edits of a contact and the sub-page they stand on.
-  struct PostCodeEdits {
-    const char* field;
-    const char* first;
-    const char* second;
-    const char* sheet;
-  };
-
  private:
   QString Text(const char* control) const;
-  std::optional<CheckFailure> CheckPostCode(const PostCodeEdits& edits) const;
-  std::optional<CheckFailure> CheckMinistryEvaluation() const;
-  std::optional<CheckFailure> CheckPrivateEvaluation() const;
-  std::optional<CheckFailure> CheckOtherCertifications() const;
   void ShowOtherGoal();
 
   EntryPages& pages_;

@@ -11,6 +11,7 @@
 #include "pages/entry_pages.h"
 #include "pages/panel_builder.h"
 #include "store/data_module.h"
+#include "store/picture_check.h"
 #include "store/picture_copies.h"
 #include "widgets/db_edit.h"
 #include "widgets/sjis_qt.h"
@@ -21,26 +22,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kPictureFilter = "イメージファイル|*.gif;*.jpg;*.jpeg";
-constexpr const char* kTooWide = "画像の幅が大きすぎます。\r\n600ﾋﾟｸｾﾙ以内にしてください。";
 constexpr QSize kPreviewSize(120, 90);
 
 QString Name(const char* stem, char letter) { return QString::fromLatin1(stem) + QLatin1Char(letter); }
-
-// Where a failed check sends the user: the page and the scroll positions
-// after "not found" and after a size or width refusal. The summary page
-// holds every slot beside its section; slots without a position of their
-// own are scrolled to.
-struct SlotPlace {
-  char letter;
-  int scrollMissing;
-  int scrollRefused;
-};
-constexpr int kAtSlot = -2;
-constexpr SlotPlace kSlotPlaces[] = {
-    {'A', 0, 865},           {'B', 1170, 1784},       {'S', kAtSlot, kAtSlot}, {'T', kAtSlot, kAtSlot},
-    {'G', kAtSlot, kAtSlot}, {'H', kAtSlot, kAtSlot}, {'I', kAtSlot, kAtSlot},
-};
-constexpr const char* kSlotPage = "PageControl2";
 
 }  // namespace
 
@@ -152,7 +136,7 @@ void PictureSlots::GetPictureInfo(int number) {
 
   switch (store::CheckChosenPicture(*chosen)) {
     case store::PictureProblem::kTooWide:
-      return Error(kTooWide);
+      return Error(store::kPictureTooWide);
     case store::PictureProblem::kTooLarge:
       return Error("写真には185KB以下のファイルを指定してください。");
     default:
@@ -211,19 +195,8 @@ void PictureSlots::ResetSlot(int number) {
 
 std::optional<CheckFailure> PictureSlots::PictureCheck(int number) const {
   const Slot& slot = At(number);
-  if (slot.title->text().isEmpty()) return std::nullopt;
-  const fs::path file = dm_.folder().Images() / slot.view->fieldText("IMAGES_FILE");
-  const store::PictureProblem problem = store::CheckStoredPicture(file);
-  if (problem == store::PictureProblem::kNone) return std::nullopt;
-  const SlotPlace& place = kSlotPlaces[number - 1];
-  int scroll = problem == store::PictureProblem::kMissing ? place.scrollMissing : place.scrollRefused;
-  if (scroll == kAtSlot) scroll = std::max(0, slot.select->y() - 40);
-  const char* message = problem == store::PictureProblem::kMissing
-                            ? "画像ファイルが見つかりません。\r\n画像ファイルを選択し直して下さい。"
-                        : problem == store::PictureProblem::kTooLarge
-                            ? "写真のﾌｧｲﾙｻｲｽﾞが大きすぎます。\r\n185K ﾊﾞｲﾄ以内にしてください。"
-                            : kTooWide;
-  return CheckFailure{message, kSlotPage, "", scroll, slot.select->objectName().toStdString()};
+  return store::PictureSlotCheck(dm_.folder().Images(), slot.letter, ToSjis(slot.title->text()).value_or(std::string()),
+                                 slot.view->fieldText("IMAGES_FILE"), std::max(0, slot.select->y() - 40));
 }
 
 void PictureSlots::PutChecks(CheckChain& chain) {

@@ -10,11 +10,14 @@
 #include <QToolButton>
 
 #include "common/blank_rule.h"
+#include "common/dossier_format_checks.h"
 #include "common/text_table.h"
+#include "common/text_table_names.h"
 #include "common/text_width.h"
 #include "pages/entry_pages.h"
 #include "pages/field_rules.h"
 #include "pages/key_filters.h"
+#include "pages/shown_controls.h"
 #include "store/data_module.h"
 #include "widgets/db_memo.h"
 #include "widgets/edit.h"
@@ -31,38 +34,6 @@ constexpr int kHeadingWidth = 20;
 constexpr int kGridTop = 56;
 constexpr int kScrollMargin = 100;
 const QColor kHeadingColour(0, 128, 128);  // teal
-
-struct TableNames {
-  const char* field;
-  const char* colCount;
-  const char* colUpDown;
-  const char* rowCount;
-  const char* rowUpDown;
-  const char* tooLong;
-};
-
-constexpr TableNames kTables[] = {
-    {"SUMMARY_TABLE", "eTCntSUMMARYcol", "udSUMMARY_TABLE_Col", "eTCntSUMMARYrow", "udSUMMARY_TABLE_Row",
-     "概要の表で入力文字数が2000文字を超えています。"},
-    {"FEATURE_TABLE", "eTCntFEATUREcol", "udTCntFEATUREcol", "eTCntFEATURErow", "udTCntFEATURErow",
-     "特徴の表で入力文字数が2000文字を超えています。"},
-    {"CNST_METHOD_TABLE", "eTCntCNST_METHODcol", "udTCntCNST_METHODcol", "eTCntCNST_METHODrow",
-     "udTCntCNST_METHODrow", "施工方法の表で入力文字数が2000文字を超えています。"},
-    {"CNST_COST_TABLE", "eTCntCNST_COSTcol", "udTCntCNST_COSTcol", "eTCntCNST_COSTrow", "udTCntCNST_COSTrow",
-     "施工単価の表で入力文字数が2000文字を超えています。"},
-    {"TEST_TABLE", "eTCntTEST_TITLEScol", "udTCntTESTcol", "eTCntTEST_TITLESrow", "udTCntTESTrow",
-     "実験等実施状況の表で入力文字数が2000文字を超えています。"},
-};
-
-// The save runs the length checks in this order.
-constexpr TextTables::Table kCheckOrder[] = {TextTables::kSummary, TextTables::kFeature, TextTables::kCost,
-                                             TextTables::kMethod, TextTables::kTest};
-
-const TableNames& NamesOf(std::string_view field) {
-  for (const TableNames& names : kTables)
-    if (field == names.field) return names;
-  throw std::out_of_range("no text table " + std::string(field));
-}
 
 QString Name(const char* name) { return QString::fromLatin1(name); }
 
@@ -155,12 +126,11 @@ void TableGrid::setHeadingCounts(int cols, int rows) {
 }
 
 void LayOutTextTable(QGroupBox* area, const char* field, MessageService& messages) {
-  const TableNames& names = NamesOf(field);
-  const std::string base = field;
+  const TextTableNames& names = TextTableNamed(field);
   auto* titleCaption = new QLabel(QStringLiteral("表タイトル"), area);
   titleCaption->setGeometry(10, 24, 70, 20);
   auto* title = new Edit(messages, area);
-  title->setObjectName(QString::fromStdString(base + "_TITLE"));
+  title->setObjectName(Name(names.title));
   title->setGeometry(80, 22, 400, 22);
   auto* colCaption = new QLabel(QStringLiteral("見出し 列数 "), area);
   colCaption->setGeometry(500, 24, 80, 20);
@@ -184,24 +154,23 @@ void LayOutTextTable(QGroupBox* area, const char* field, MessageService& message
   grid->setGeometry(10, kGridTop, area->width() - 20, area->height() - kGridTop - 8);
   // The table's text form, in its description field; never shown.
   auto* memo = new DBMemo(messages, area);
-  memo->setObjectName(QString::fromStdString(base + "_MEMO"));
+  memo->setObjectName(Name(names.memo));
   memo->setVisible(false);
 }
 
 TextTables::TextTables(EntryPages& pages, store::TDM1& dm, FormState& form, MessageService& messages)
     : pages_(pages), dm_(dm), form_(form), messages_(messages) {
   for (int t = 0; t < kTableCount; ++t) {
-    const TableNames& names = kTables[t];
-    const std::string base = names.field;
+    const TextTableNames& names = TextTableNamesList()[static_cast<std::size_t>(t)];
     TextTableParts& parts = parts_[static_cast<std::size_t>(t)];
-    parts.field = base;
+    parts.field = names.field;
     parts.grid = pages_.ControlAs<TableGrid>(Name(names.field));
-    parts.title = pages_.ControlAs<Edit>(QString::fromStdString(base + "_TITLE"));
+    parts.title = pages_.ControlAs<Edit>(Name(names.title));
     parts.colCount = pages_.ControlAs<Edit>(Name(names.colCount));
     parts.colUpDown = pages_.ControlAs<UpDown>(Name(names.colUpDown));
     parts.rowCount = pages_.ControlAs<Edit>(Name(names.rowCount));
     parts.rowUpDown = pages_.ControlAs<UpDown>(Name(names.rowUpDown));
-    parts.memo = pages_.ControlAs<DBMemo>(QString::fromStdString(base + "_MEMO"));
+    parts.memo = pages_.ControlAs<DBMemo>(Name(names.memo));
     Connect(static_cast<Table>(t));
   }
   InitStringGrid();
@@ -309,29 +278,26 @@ void TextTables::LoadTable(Table table) {
   loading_ = false;
 }
 
-bool TextTables::TableTooLong(Table table) const {
-  const TextTableParts& parts = parts_[static_cast<std::size_t>(table)];
-  return tessaline::TableTooLong(parts.grid->cells(), ToSjis(parts.title->text()).value_or(std::string()));
-}
-
-bool TextTables::CheckTableLength(Table table) {
-  if (!TableTooLong(table)) return true;
-  messages_.Show(Message{kTitle, kTables[table].tooLong, MessageIcon::Error, kOk});
-  // The page that holds the grid, scrolled so that the grid shows.
+int TextTables::GridScroll(Table table) const {
   TableGrid* grid = parts_[static_cast<std::size_t>(table)].grid;
   for (int page = 0; page < 4; ++page) {
     QWidget* panel = pages_.Panel(page);
-    if (!panel->isAncestorOf(grid)) continue;
-    const int top = grid->mapTo(panel, QPoint(0, 0)).y();
-    form_.ShowField(panel, std::max(0, top - kScrollMargin), grid);
+    if (panel->isAncestorOf(grid)) return std::max(0, grid->mapTo(panel, QPoint(0, 0)).y() - kScrollMargin);
   }
-  return false;
+  return 0;
 }
 
-bool TextTables::CheckDossier() {
-  for (Table table : kCheckOrder)
-    if (!CheckTableLength(table)) return false;
-  return true;
+void TextTables::PutChecks(CheckChain& chain) {
+  for (int t = 0; t < kTableCount; ++t) {
+    const TextTableNames& names = TextTableNamesList()[static_cast<std::size_t>(t)];
+    chain.Put(names.checkPlace, NamedCheck{[this, t, field = names.field] {
+                                             std::optional<CheckFailure> failure =
+                                                 CheckTableLength(pages_.Shown(), field);
+                                             if (failure) failure->scroll = GridScroll(static_cast<Table>(t));
+                                             return failure;
+                                           },
+                                           {}});
+  }
 }
 
 void TextTables::StrgGrdSetEditText(Table table, QTableWidgetItem& item) {
@@ -371,14 +337,9 @@ void TextTables::TablePartsChange(Edit& edit) {
 }
 
 void TextTables::CountChange(Table table, Edit& edit) {
-  bool isNumber = false;
-  const int value = edit.text().toInt(&isNumber);
-  if (edit.text().isEmpty()) {
-    edit.setTextAndCaret(QStringLiteral("0"), 1);  // comes back here
-    return;
-  }
-  if (isNumber && value > UpDown::kMax) {
-    edit.setTextAndCaret(QString::number(UpDown::kMax), 1);
+  const QString shown = QString::fromStdString(HeadingCountText(edit.text().toStdString()));
+  if (shown != edit.text()) {
+    edit.setTextAndCaret(shown, 1);  // comes back here
     return;
   }
   TablePartsChange(edit);

@@ -12,8 +12,10 @@
 #include <QPointer>
 #include <QTableWidget>
 
+#include "common/check_chain.h"
 #include "common/message_service.h"
 #include "common/text_grid.h"
+#include "common/text_table_names.h"
 #include "pages/dossier_steps.h"
 #include "pages/form_state.h"
 #include "pages/panel_builder.h"
@@ -38,7 +40,7 @@ class EntryPages;
 class UpDown : public QWidget {
   Q_OBJECT
  public:
-  static constexpr int kMax = 3;
+  static constexpr int kMax = kMaxHeadingCount;
   explicit UpDown(QWidget* parent = nullptr);
   int position() const { return position_; }
   void setPosition(int position);
@@ -95,21 +97,16 @@ class TextTables : public QObject, public DossierSteps {
   ~TextTables() override;
 
   void SaveDossier() override;
-  // The five length checks, in the order the save runs them.
-  bool CheckDossier() override;
+  // The five length checks, each at its place of the chain; a failure
+  // scrolls the page so that the grid shows.
+  void PutChecks(CheckChain& chain);
 
   const TextTableParts& Parts(Table table) const { return parts_.at(static_cast<std::size_t>(table)); }
 
   void SaveTable(Table table);
   void LoadTable(Table table);
-  bool TableTooLong(Table table) const;
-  // A named length check: false after its message, with the user sent to the grid.
-  bool CheckTableLength(Table table);
-  bool CheckSummaryTable() { return CheckTableLength(kSummary); }
-  bool CheckFeatureTable() { return CheckTableLength(kFeature); }
-  bool CheckCostTable() { return CheckTableLength(kCost); }
-  bool CheckMethodTable() { return CheckTableLength(kMethod); }
-  bool CheckTestTable() { return CheckTableLength(kTest); }
+  // The scroll position of the grid's page that brings the grid into view.
+  int GridScroll(Table table) const;
 
   void InitStringGrid();
   void StrgGrdSetEditText(Table table, QTableWidgetItem& item);

@@ -19,19 +19,17 @@ constexpr const char* kConventionalLines = "NT_TBL_COMPARE_DETAIL2";
 std::vector<std::optional<double>> Amounts(Cursor& lines) {
   std::vector<std::optional<double>> amounts;
   const int price = lines.fieldIndex("PRICE");
-  for (int p = 0; p < lines.rowCount(); ++p) {
-    double amount = 0;
-    const Value value = lines.valueAt(p, price);
-    if (value.isEmpty() || !value.asNumber(amount)) {
-      amounts.emplace_back();
-    } else {
-      amounts.emplace_back(amount);
-    }
-  }
+  for (int p = 0; p < lines.rowCount(); ++p) amounts.push_back(StoredAmount(lines.valueAt(p, price)));
   return amounts;
 }
 
 }  // namespace
+
+std::optional<double> StoredAmount(const Value& price) {
+  double amount = 0;
+  if (price.isEmpty() || !price.asNumber(amount)) return std::nullopt;
+  return amount;
+}
 
 cost_comparison::CostFigures StoredCostFigures(TDM1& dm) {
   return cost_comparison::RecomputeCostFigures(Amounts(dm.cursor(kNewLines)), Amounts(dm.cursor(kConventionalLines)));

@@ -4,6 +4,7 @@
 // consistent before export, and the comparison row put into edit state.
 // They work on the data module's cursors of the current dossier.
 
+#include <optional>
 #include <string_view>
 
 #include "common/cost_comparison.h"
@@ -11,6 +12,10 @@
 namespace tessaline::store {
 
 class TDM1;
+class Value;
+
+// A stored line amount (PRICE); nothing when it is empty.
+std::optional<double> StoredAmount(const Value& price);
 
 // The figures of the current dossier's stored lines (both totals half up to
 // hundredths, the rates from them).

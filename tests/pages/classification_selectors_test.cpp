@@ -6,6 +6,7 @@
 
 #include "common/cp932_codec.h"
 #include "pages/classification_selectors.h"
+#include "pages/required_check.h"
 #include "tests/pages/pages_fixture.h"
 #include "widgets/db_edit.h"
 
@@ -52,6 +53,14 @@ class ClassificationSelectorsTest : public QObject {
 
   void Path(int k, const QStringList& titles) {
     for (int n = 0; n < titles.size(); ++n) Choose(n + 1, k, titles[n]);
+  }
+
+  // The classification items of the completeness check.
+  std::vector<std::string> MissingClassifications() {
+    std::vector<std::string> items;
+    for (const store::MissingItem& item : pages::MissingItems(*store_->pages, store_->dm(), store_->form, false))
+      if (item.text.starts_with("･ 分類")) items.push_back(item.text);
+    return items;
   }
 
  private slots:
@@ -160,7 +169,7 @@ class ClassificationSelectorsTest : public QObject {
     Path(3, {QStringLiteral("共通工"), QStringLiteral("作業土工"), QStringLiteral("埋戻し")});
     store_->form.postEnabled = true;
 
-    const std::vector<std::string> missing = selectors().MissingClassifications();
+    const std::vector<std::string> missing = MissingClassifications();
     QCOMPARE(missing, (std::vector<std::string>{"･ 分類2(選択)"}));
     QCOMPARE(StoredCode("LEVEL3_COMBO"), std::string("1010200"));
     QCOMPARE(StoredCode("LEVEL4_COMBO"), std::string("101020000"));
@@ -173,7 +182,7 @@ class ClassificationSelectorsTest : public QObject {
     Choose(1, 3, QString());
     selectors().CodeEdit(1, 1)->setTextAndCaret(QString(), 0);
     List(1, 1).setEditText(QString());
-    QCOMPARE(selectors().MissingClassifications(), (std::vector<std::string>{"･ 分類(選択)"}));
+    QCOMPARE(MissingClassifications(), (std::vector<std::string>{"･ 分類(選択)"}));
   }
 };
 

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "common/cp932_codec.h"
+#include "pages/save_checks.h"
 #include "pages/text_tables.h"
 #include "tests/pages/pages_fixture.h"
 #include "widgets/db_memo.h"
@@ -116,8 +117,12 @@ class TextTablesTest : public QObject {
     const auto& parts = Parts(static_cast<TextTables::Table>(table));
     parts.grid->setCellText(1, 1, QString(cellBytes, QLatin1Char('a')));
     const std::size_t shownBefore = store_->messages.Shown().size();
-    const bool passed = tables().CheckDossier();
-    QCOMPARE(passed, message.isEmpty());
+    // The five table checks at their places of a chain of their own.
+    CheckChain chain;
+    tables().PutChecks(chain);
+    const std::optional<CheckFailure> failure = chain.RunForSave();
+    if (failure) store_->pages->Checks().Show(*failure);
+    QCOMPARE(!failure, message.isEmpty());
     if (message.isEmpty()) {
       QCOMPARE(store_->messages.Shown().size(), shownBefore);
       return;

@@ -1,0 +1,37 @@
+#pragma once
+// The list of the check report "入力チェック": every problem of a dossier
+// with its message, page and field. Choosing an entry (double click, Enter
+// or the button) closes the list and reports the entry.
+
+#include <functional>
+#include <vector>
+
+#include <QDialog>
+
+#include "common/check_chain.h"
+
+class QTableWidget;
+
+namespace tessaline {
+
+class CheckReportDialog : public QDialog {
+  Q_OBJECT
+ public:
+  // `pageCaption` gives the caption of a page's objectName.
+  CheckReportDialog(std::vector<CheckFailure> entries, const std::function<QString(const std::string&)>& pageCaption,
+                    QWidget* parent);
+
+  const std::vector<CheckFailure>& Entries() const { return entries_; }
+  QTableWidget* List() const { return list_; }
+  // Chooses the entry at `row`, as the user does.
+  void Choose(int row);
+
+ signals:
+  void EntryChosen(int row);
+
+ private:
+  std::vector<CheckFailure> entries_;
+  QTableWidget* list_;
+};
+
+}  // namespace tessaline

@@ -1,0 +1,124 @@
+// The check report "入力チェック" of the main window: from the list on the
+// chosen stored dossier and on the open dossier, every problem in one list
+// that changes nothing; choosing an entry takes the user to its field.
+
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include "common/cp932_codec.h"
+#include "mainwindow/check_report_dialog.h"
+#include "mainwindow/scroll_page.h"
+#include "store/check_report.h"
+#include "tests/mainwindow/lifecycle_fixture.h"
+#include "widgets/db_edit.h"
+
+using tessaline::CheckFailure;
+using tessaline::CheckReportDialog;
+using tessaline::store::Value;
+using tessaline::test::Action;
+using tessaline::test::Button;
+using tessaline::test::LifecycleSession;
+
+namespace {
+
+std::string Sjis(const char* utf8) { return tessaline::Utf8ToCp932(utf8).bytes; }
+
+// The dossier at `row` with a wrong year and post code and a level-1
+// classification whose level 2 offers nothing; leaving it asks nothing.
+std::string PrepareDossier(LifecycleSession& s, int row) {
+  auto& dm = s.Data();
+  dm.table("NT_STBL_INFO_GRP3").appendRow({Value(std::int64_t{102}), Value(Sjis("土工"))});
+  dm.main().moveTo(row);
+  const auto set = [&dm](const char* table, const char* field, const Value& value) {
+    auto& cursor = dm.cursor(table);
+    if (cursor.state() == tessaline::store::CursorState::kBrowse) cursor.edit();
+    cursor.setValue(field, value);
+    cursor.post();
+  };
+  set("NT_TBL_MAIN", "TECH_DVLP_YEAR", Value("20x5"));
+  set("NT_TBL_MAIN", "LEVEL1_COMBO", Value("102"));
+  set("NT_TBL_MAIN", "LEVEL2_COMBO", Value());
+  set("NT_TBL_DETAIL", "SALES_POST_CODE", Value(Sjis("〒12-3456")));
+  set("NT_TBL_DETAIL", "COMPARE_TECH_TITLE", Value("c"));
+  set("NT_TBL_COMPARE_MAIN", "BASE_UNIT", Value("m"));
+  s.Form().DisablePost();
+  return dm.main().fieldText("REG_NO");
+}
+
+CheckReportDialog* ReportShown(LifecycleSession& s) {
+  return s.Form().findChild<CheckReportDialog*>(QStringLiteral("FrmCheckReport"));
+}
+
+int RowOf(const CheckReportDialog& dialog, const std::string& control) {
+  const auto& entries = dialog.Entries();
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (entries[i].control == control) return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace
+
+class CheckReportTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void fromTheListTheChosenEntryOpensTheDossierAtItsField() {
+    LifecycleSession s(5);
+    const std::string regNo = PrepareDossier(s, 2);
+    Action(s.Form(), "ActCheckReport")->trigger();
+    CheckReportDialog* dialog = ReportShown(s);
+    QVERIFY(dialog != nullptr);
+    QVERIFY(dialog->Entries() == tessaline::store::CheckReport(s.Data(), regNo));
+    QVERIFY(RowOf(*dialog, "TECH_DVLP_YEAR") >= 0);
+    QCOMPARE(dialog->List()->rowCount(), static_cast<int>(dialog->Entries().size()));
+    QCOMPARE(dialog->List()->item(RowOf(*dialog, "TECH_DVLP_YEAR"), 0)->text(),
+             QStringLiteral("技術開発年：書式が誤っています。 半角で数値を入力してください。"));
+    QCOMPARE(s.Data().main().fieldText("LEVEL2_COMBO"), std::string());
+
+    // Another row chosen meanwhile in the list does not change the dossier opened.
+    s.Data().main().moveTo(0);
+    dialog->Choose(RowOf(*dialog, "SALES_POST_CODE1"));
+    QCOMPARE(s.Form().RecordTypeIndex(), int(tessaline::TFrmMain::kEditDossier));
+    QCOMPARE(s.Data().main().fieldText("REG_NO"), regNo);
+    QCOMPARE(s.Form().PageControl()->currentWidget()->objectName(), QStringLiteral("TbsPattern1"));
+    auto* contacts = s.Form().findChild<QTabWidget*>(QStringLiteral("PageControl3"));
+    QCOMPARE(contacts->currentWidget()->objectName(), QStringLiteral("TabSheet19"));
+    QCOMPARE(s.Form().EntryPage(0)->ScrollBar()->value(), 630);
+    QCOMPARE(s.Form().focusWidget()->objectName(), QStringLiteral("SALES_POST_CODE1"));
+    // The level without choices is reported as chosen and left unwritten.
+    QCOMPARE(s.Data().main().fieldText("LEVEL2_COMBO"), std::string());
+  }
+
+  void onTheOpenDossierItReadsTheControls() {
+    LifecycleSession s(5);
+    PrepareDossier(s, 1);
+    Action(s.Form(), "ActEdit")->trigger();
+    auto* date = s.Form().findChild<tessaline::DBEdit*>(QStringLiteral("DB_REG_DATE"));
+    date->setTextAndCaret(QStringLiteral("2005/4/1"), 0);  // shown, not yet in its field
+    auto* title = s.Form().findChild<tessaline::DBEdit*>(QStringLiteral("TECH_TITLE"));
+    title->setTextAndCaret(QString(), 0);
+    const bool postTyped = s.Form().PostButtonEnabled();
+    Button(s.Form(), "BtnCheckReportTop")->click();
+    CheckReportDialog* dialog = ReportShown(s);
+    QVERIFY(dialog != nullptr);
+    std::vector<std::string> messages;
+    for (const CheckFailure& entry : dialog->Entries()) messages.push_back(entry.message);
+    // Format checks in chain order, then the missing items.
+    QCOMPARE(messages.at(0), std::string("名称を入力してください。"));
+    QCOMPARE(messages.at(1), std::string("技術開発年：書式が誤っています。\r\n半角で数値を入力してください。"));
+    QCOMPARE(messages.at(2), std::string("記入年月日：書式が誤っています。\r\nyyyy/mm/dd の形式で半角入力してください。"));
+    QVERIFY(std::find(messages.begin(), messages.end(), "･ 技術名称") != messages.end());
+    QCOMPARE(s.Data().main().fieldText("LEVEL2_COMBO"), std::string());
+    QCOMPARE(s.Form().PostButtonEnabled(), postTyped);
+
+    s.Form().EntryPage(0)->ScrollBar()->setValue(900);
+    dialog->Choose(RowOf(*dialog, "DB_REG_DATE"));
+    QCOMPARE(s.Form().PageControl()->currentWidget()->objectName(), QStringLiteral("TbsPattern1"));
+    QCOMPARE(s.Form().EntryPage(0)->ScrollBar()->value(), 0);
+    QCOMPARE(s.Form().focusWidget(), static_cast<QWidget*>(date));
+  }
+};
+
+QTEST_MAIN(CheckReportTest)
+#include "check_report_test.moc"
