@@ -106,8 +106,12 @@ TFrmMain::TFrmMain(ProgramFolder folder, MessageService& messages, QWidget* pare
   connect(this, &TFrmMain::DataModuleAttached, fields, [this, fields](store::TDM1& dataModule) {
     fields->Bind(dataModule, *this, *dialogs_);
     for (DossierSteps* steps : fields->AllSteps()) AddDossierSteps(*steps);
+    // A submission file is made only of a complete dossier.
+    exchange_.SetRequiredItemsCheck(
+        [this, fields, &dataModule] { return pages::CheckRequired(*fields, dataModule, *this, messages_); });
   });
   connect(this, &TFrmMain::DataModuleDetaching, fields, [this, fields] {
+    exchange_.SetRequiredItemsCheck({});
     for (DossierSteps* steps : fields->AllSteps()) dossierSteps_.Remove(*steps);
     fields->Unbind();
   });

@@ -14,7 +14,10 @@
 #include "common/program_lock.h"
 #include "exchange/export_dossier.h"
 #include "exchange/import_dossier.h"
+#include "store/check_report.h"
+#include "store/check_required.h"
 #include "store/data_module.h"
+#include "store/stored_dossier_model.h"
 #include "store/store_files.h"
 #include "store/value_ops.h"
 
@@ -41,6 +44,13 @@ struct Command {
   bool writes;                // takes the program folder's lock
   std::function<int(Context&)> run;
 };
+
+// A message box's text for a console: every CR LF replaced.
+std::string ReplaceLineBreaks(std::string text, std::string_view by) {
+  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + by.size()))
+    text.replace(at, 2, by);
+  return text;
+}
 
 // The dossier list straight from the main table's file: reading needs no
 // lock and changes nothing.
@@ -89,6 +99,16 @@ int Export(Context& c) {
   }
   fs::path target = c.arguments[1];
   if (target.extension().empty()) target += ".lzh";
+  // A submission file is made only of a complete dossier; levels that offer
+  // nothing to choose get their "00" codes as on the screen.
+  const store::RequiredResult required =
+      store::CheckRequired(*dm, store::StoredDossierModel(*dm, regNo), &dm->main());
+  if (!required.missing.empty()) {
+    c.err << "tessaline: " << regNo << ": " << ReplaceLineBreaks(store::MissingItemsMessage(required.missing), "\n")
+          << '\n';
+    CloseStore(c, *dm);
+    return kReportedError;
+  }
   try {
     exchange::StampForExport(*dm);
     exchange::WriteSubmissionArchive(*dm, regNo, fs::absolute(target));
@@ -121,6 +141,24 @@ int Import(Context& c) {
   return exit;
 }
 
+// Every format and completeness problem of a stored dossier, one a line:
+// the message (its line breaks as blanks), the page and the field.
+int Check(Context& c) {
+  ConsoleMessages messages(c.err, c.answerYes);
+  const auto dm = OpenStore(c, messages);
+  if (!dm) return kReportedError;
+  const std::string regNo = c.arguments[0];
+  if (!store::StoredDossierModel(*dm, regNo).Found()) {
+    c.err << "tessaline: " << regNo << ": no such dossier\n";
+    return kReportedError;
+  }
+  const std::vector<CheckFailure> problems = store::CheckReport(*dm, regNo);
+  for (const CheckFailure& problem : problems) {
+    c.out << ReplaceLineBreaks(problem.message, " ") << '\t' << problem.page << '\t' << problem.control << '\n';
+  }
+  return problems.empty() ? kSuccess : kReportedError;
+}
+
 // Commands whose core is not part of this program yet.
 int NotAvailable(Context& c, const char* name) {
   c.err << "tessaline: " << name << " is not available yet in this version\n";
@@ -132,8 +170,7 @@ const std::vector<Command>& Commands() {
       {"list", "", "登録番号と技術名称を一件一行で表示します。", 0, 0, false, List},
       {"export", "REG_NO OUT.lzh", "一件の提出用ファイルを作成します。", 2, 2, true, Export},
       {"import", "FILE.lzh…", "提出用ファイルを取り込み、新しい登録番号を表示します。", 1, SIZE_MAX, true, Import},
-      {"check", "REG_NO", "入力内容のチェック結果を表示します。(未対応)", 1, 1, false,
-       [](Context& c) { return NotAvailable(c, "check"); }},
+      {"check", "REG_NO", "入力内容の問題を一件一行で表示します(問題があれば終了コード 1)。", 1, 1, false, Check},
       {"preview", "REG_NO OUT.html", "印刷プレビューを書き出します。(未対応)", 2, 2, false,
        [](Context& c) { return NotAvailable(c, "preview"); }},
   };

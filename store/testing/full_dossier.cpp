@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <random>
+#include <utility>
 
 #include "store/atomic_file.h"
 #include "store/schemas.h"
@@ -24,6 +25,34 @@ const std::map<std::string, int>& FullDossierRowCounts() {
   return counts;
 }
 
+namespace {
+
+// The items a submission file requires, so the dossier passes the
+// completeness check: a name, a year, a category, a classification the
+// shipped code tables hold, a summary and the comparison's base quantity.
+void MakeComplete(const std::string& table, Table& file, Row& row) {
+  const auto set = [&](const char* field, Value value) {
+    row[static_cast<std::size_t>(file.requireField(field))] = std::move(value);
+  };
+  if (table == "NT_TBL_MAIN") {
+    set("TECH_TITLE", "\x8B\x5A\x8F\x70");  // 技術
+    set("TECH_DVLP_YEAR", "2020");
+    set("GRP_CODE1", "01");
+    for (const auto& [field, code] : {std::pair{"LEVEL1_COMBO", "109"}, std::pair{"LEVEL2_COMBO", "10902"},
+                                      std::pair{"LEVEL3_COMBO", "1090203"}, std::pair{"LEVEL4_COMBO", "109020301"}})
+      set(field, code);
+    for (const char* k : {"2", "3", "4", "5"})
+      for (int level = 1; level <= 4; ++level) set(("LEVEL" + std::to_string(level) + "_COMBO" + k).c_str(), Value());
+  } else if (table == "NT_TBL_DESCRIPTION") {
+    set("SUMMARY_DESC", "\x8A\x54\x97\x76");  // 概要
+  } else if (table == "NT_TBL_COMPARE_MAIN") {
+    set("BASE_VALUE", 100.0);
+    set("BASE_UNIT", "m2");
+  }
+}
+
+}  // namespace
+
 void WriteFullDossier(const ProgramFolder& folder, int number, std::size_t pictureBytes) {
   const std::string regNo = RegNoOf(number);
   std::mt19937 rng(static_cast<std::uint32_t>(number));
@@ -41,6 +70,7 @@ void WriteFullDossier(const ProgramFolder& folder, int number, std::size_t pictu
     const TableSchema& schema = SchemaOf(name);
     for (int ordinal = 1; ordinal <= count; ++ordinal) {
       Row row = GenerateRow(schema, number, ordinal, rng);
+      MakeComplete(name, *table, row);
       if (name == "NT_TBL_INFO_IMAGES") {
         const std::string type = FieldText(row[static_cast<std::size_t>(table->requireField("IMAGES_TYPE"))]);
         const std::string pictureName = regNo + type + (type == "S" ? ".JPG" : ".jpg");
