@@ -25,6 +25,8 @@ namespace tessaline {
 
 class ListPage;
 class ScrollPage;
+class TFrmCompare;
+class TFrmCostType;
 
 namespace pages {
 class EntryPages;
@@ -73,6 +75,9 @@ class TFrmMain : public QWidget, public LifecycleForm {
   void FocusDossierTitle() override;
 
   QTabWidget* PageControl() const { return pageControl_; }
+  // The comparison and cost-type dialogs, one each for the whole run.
+  TFrmCompare& Compare() const { return *compare_; }
+  TFrmCostType& CostType() const { return *costType_; }
   ListPage* List() const { return listPage_; }
   ScrollPage* EntryPage(int index) const { return entryPages_.at(static_cast<std::size_t>(index)); }
 
@@ -100,6 +105,8 @@ class TFrmMain : public QWidget, public LifecycleForm {
   bool BlocksPageKeys(QObject* watched, QEvent* event) const;
   bool ScrollsByWheel(QObject* watched, QEvent* event);
   void ConnectLifecycle();
+  void ConnectComparison();
+  QString ControlText(const char* name) const;
 
   ProgramFolder folder_;
   MessageService& messages_;
@@ -130,6 +137,8 @@ class TFrmMain : public QWidget, public LifecycleForm {
   std::unique_ptr<DossierLifecycle> lifecycle_;
   bool changingPageItself_ = false;
   pages::EntryPages* entryFields_ = nullptr;
+  TFrmCompare* compare_ = nullptr;
+  TFrmCostType* costType_ = nullptr;
   bool onSummaryPage_ = false;
   int wheelRemainder_ = 0;  // eighths of a degree not yet scrolled
 };

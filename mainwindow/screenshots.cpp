@@ -3,21 +3,68 @@
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTabWidget>
 
+#include "dialogs/frm_compare.h"
+#include "dialogs/frm_cost_type.h"
 #include "mainwindow/frm_main.h"
+#include "mainwindow/scroll_page.h"
+#include "store/data_module.h"
 
 namespace tessaline {
+
+namespace {
+
+bool Save(QWidget& widget, const QString& folder, const QString& name) {
+  QApplication::processEvents();
+  return widget.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+// The stored dossier with a conventional technology and the most cost lines.
+bool OpenFullestComparison(store::TDM1& dm) {
+  store::Cursor& dossiers = dm.main();
+  int best = -1;
+  int bestLines = -1;
+  for (int row = 0; row < dossiers.rowCount(); ++row) {
+    dossiers.moveTo(row);
+    if (dm.cursor("NT_TBL_DETAIL").isEmpty("COMPARE_TECH_TITLE")) continue;
+    const int lines = dm.cursor("NT_TBL_COMPARE_DETAIL1").rowCount() + dm.cursor("NT_TBL_COMPARE_DETAIL2").rowCount();
+    if (lines > bestLines) {
+      best = row;
+      bestLines = lines;
+    }
+  }
+  if (best < 0) return false;
+  dossiers.moveTo(best);
+  return true;
+}
+
+}  // namespace
 
 bool SavePageScreenshots(TFrmMain& form, const QString& folder) {
   if (!QDir().mkpath(folder)) return false;
   bool saved = true;
   for (int i = 0; i < form.PageControl()->count(); ++i) {
     form.PageControl()->setCurrentIndex(i);
-    QApplication::processEvents();
-    saved = form.grab().save(QDir(folder).filePath(QStringLiteral("page-%1.png").arg(i))) && saved;
+    saved = Save(form, folder, QStringLiteral("page-%1").arg(i)) && saved;
   }
   form.PageControl()->setCurrentIndex(0);
+  return saved;
+}
+
+bool SaveComparisonScreenshots(TFrmMain& form, store::TDM1& dm, const QString& folder) {
+  if (!QDir().mkpath(folder) || form.Lifecycle() == nullptr || !OpenFullestComparison(dm)) return false;
+  form.Lifecycle()->ActEditExecute();
+  form.PageControl()->setCurrentWidget(form.EntryPage(2));
+  bool saved = Save(form, folder, QStringLiteral("comparison-page"));
+  form.findChild<QPushButton*>(QStringLiteral("btnCmp"))->click();
+  saved = Save(form.Compare(), folder, QStringLiteral("dialog-TFrmCompare")) && saved;
+  // Hidden without its questions: the run ends after the pictures.
+  form.Compare().hide();
+  form.findChild<QPushButton*>(QStringLiteral("btnCostType"))->click();
+  saved = Save(form.CostType(), folder, QStringLiteral("dialog-TFrmCostType")) && saved;
+  form.CostType().hide();
   return saved;
 }
 

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "pages/classification_selectors.h"
+#include "pages/comparison_controls.h"
 #include "pages/construction_conditions.h"
 #include "pages/field_bindings.h"
 #include "pages/field_rules.h"
@@ -105,8 +106,8 @@ DossierSteps& EntryPages::Steps() { return *steps_; }
 std::vector<DossierSteps*> EntryPages::AllSteps() {
   // The chain of save checks last: the table checks run before it until
   // they take their places in it.
-  return {steps_.get(),    selectors_.get(), tables_.get(), conditions_.get(),
-          pictures_.get(), patents_.get(),   checks_.get()};
+  return {steps_.get(),   selectors_.get(), tables_.get(),  conditions_.get(),
+          pictures_.get(), patents_.get(),   comparison_.get(), checks_.get()};
 }
 
 void EntryPages::Bind(store::TDM1& dm, FormState& form, FileDialogService& dialogs) {
@@ -129,6 +130,7 @@ void EntryPages::Bind(store::TDM1& dm, FormState& form, FileDialogService& dialo
   selectors_ = std::make_unique<ClassificationSelectors>(*this, dm, form, *rules_);
   tables_ = std::make_unique<TextTables>(*this, dm, form, messages_);
   conditions_ = std::make_unique<ConstructionConditions>(*this, dm, form, *rules_, messages_);
+  comparison_ = std::make_unique<ComparisonControls>(*this, dm, *rules_);
   for (const FieldBinding& binding : FieldBindings()) {
     if (QWidget* control = Control(QString::fromLatin1(binding.name.data(), static_cast<int>(binding.name.size())))) {
       AttachRules(*control, dm);
@@ -155,6 +157,7 @@ void EntryPages::Unbind() {
       SetCharFilter(*box, KeyFilterOf(binding.key));
   }
   checks_.reset();
+  comparison_.reset();
   patents_.reset();
   pictures_.reset();
   conditions_.reset();
