@@ -151,33 +151,12 @@ void TFrmCompare::BuildPanel() {
   Text(p, "経済性と変化値は自動計算されます。", 20, 142, 300);
   Text(p, "変化値：  マイナスの場合は、低下を示す", 330, 142, 320);
 
-  Text(p, "新技術の内訳", 10, 178, 120);
-  Text(p, "(50項目まで)", 130, 178, 120);
-  newGrid_ = LineGrid("NT_TBL_COMPARE_DETAIL_NEW", 200, newLines_, "BtnCmpNewAdd", "BtnCmpNewEdit", "BtnCmpNewDel");
-  Text(p, "合計", 330, 442, 40);
-  totalNew_ = new TRightEdit(messages_, p);
-  totalNew_->setObjectName(QStringLiteral("TOTAL_NEW_TECH"));
-  totalNew_->setGeometry(370, 440, 110, 22);
-  Text(p, "円", 484, 442, 20);
-  Text(p, "／", 504, 442, 20);
-  unitNew_ = Text(p, "", 524, 442, 80, "UNIT_NEW_TECH");
-  Text(p, "あたり", 604, 442, 50);
-
-  Text(p, "従来技術の内訳", 10, 478, 120);
-  Text(p, "(50項目まで)", 130, 478, 120);
-  oldGrid_ = LineGrid("NT_TBL_COMPARE_DETAIL_OLD", 500, oldLines_, "BtnCmpOldAdd", "BtnCmpOldEdit", "BtnCmpOldDel");
-  Text(p, "合計", 330, 742, 40);
-  totalOld_ = new TRightEdit(messages_, p);
-  totalOld_->setObjectName(QStringLiteral("TOTAL_OLD_TECH"));
-  totalOld_->setGeometry(370, 740, 110, 22);
-  Text(p, "円", 484, 742, 20);
-  Text(p, "／", 504, 742, 20);
-  unitOld_ = Text(p, "", 524, 742, 80, "UNIT_OLD_TECH");
-  Text(p, "あたり", 604, 742, 50);
-  for (Edit* total : {totalNew_, totalOld_}) {
-    total->setText(QStringLiteral("0"));
-    total->setEnabled(false);
-  }
+  newGrid_ = LineSection({"新技術の内訳", "NT_TBL_COMPARE_DETAIL_NEW", "BtnCmpNewAdd", "BtnCmpNewEdit", "BtnCmpNewDel",
+                          "TOTAL_NEW_TECH", "UNIT_NEW_TECH"},
+                         178, newLines_, totalNew_, unitNew_);
+  oldGrid_ = LineSection({"従来技術の内訳", "NT_TBL_COMPARE_DETAIL_OLD", "BtnCmpOldAdd", "BtnCmpOldEdit", "BtnCmpOldDel",
+                          "TOTAL_OLD_TECH", "UNIT_OLD_TECH"},
+                         478, oldLines_, totalOld_, unitOld_);
 
   Text(p, "内訳は50項目まで入力できます。", 10, 790, 400);
   Text(p, "数値は半角で入力してください。", 10, 814, 400);
@@ -224,28 +203,41 @@ void TFrmCompare::BuildPanel() {
   });
 }
 
-QTableView* TFrmCompare::LineGrid(const char* name, int y, CostLineDialog* dialog, const char* add, const char* edit,
-                                  const char* del) {
+QTableView* TFrmCompare::LineSection(const LineSectionSpec& spec, int y, CostLineDialog* dialog, Edit*& total,
+                                     QLabel*& unit) {
+  Text(panel_, spec.heading, 10, y, 120);
+  Text(panel_, "(50項目まで)", 130, y, 120);
+  const int gridY = y + 22;
   auto* grid = new QTableView(panel_);
-  grid->setObjectName(QString::fromLatin1(name));
+  grid->setObjectName(QString::fromLatin1(spec.grid));
   grid->verticalHeader()->setVisible(false);
   grid->verticalHeader()->setDefaultSectionSize(22);
   grid->setWordWrap(false);
-  grid->setGeometry(10, y, 640, kGridHeight);
+  grid->setGeometry(10, gridY, 640, kGridHeight);
   // DBGridMouseUp: a dragged column border stays inside the grid.
   grid->viewport()->installEventFilter(this);
   grid->horizontalHeader()->installEventFilter(this);
-  int x = 10;
-  const std::pair<const char*, void (ChildRecordDialog::*)()> buttons[] = {
-      {add, &ChildRecordDialog::AddRecord}, {edit, &ChildRecordDialog::EditRecord}, {del, &ChildRecordDialog::DeleteRecord}};
+  const std::pair<const char*, void (ChildRecordDialog::*)()> buttons[] = {{spec.add, &ChildRecordDialog::AddRecord},
+                                                                           {spec.edit, &ChildRecordDialog::EditRecord},
+                                                                           {spec.del, &ChildRecordDialog::DeleteRecord}};
   const char* captions[] = {"項目追加", "項目編集", "項目削除"};
   for (int i = 0; i < 3; ++i) {
-    QPushButton* button = Button(panel_, buttons[i].first, captions[i], x, y + kGridHeight + 6);
+    QPushButton* button = Button(panel_, buttons[i].first, captions[i], 10 + i * 100, gridY + kGridHeight + 6);
     connect(button, &QPushButton::clicked, dialog, [dialog, operation = buttons[i].second] {
       if (dialog->IsBound()) (dialog->*operation)();
     });
-    x += 100;
   }
+  const int totalY = gridY + kGridHeight + 40;
+  Text(panel_, "合計", 330, totalY + 2, 40);
+  total = new TRightEdit(messages_, panel_);
+  total->setObjectName(QString::fromLatin1(spec.total));
+  total->setGeometry(370, totalY, 110, 22);
+  total->setText(QStringLiteral("0"));
+  total->setEnabled(false);
+  Text(panel_, "円", 484, totalY + 2, 20);
+  Text(panel_, "／", 504, totalY + 2, 20);
+  unit = Text(panel_, "", 524, totalY + 2, 80, spec.unit);
+  Text(panel_, "あたり", 604, totalY + 2, 50);
   return grid;
 }
 

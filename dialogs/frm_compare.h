@@ -84,8 +84,17 @@ class TFrmCompare : public QDialog, public DossierSteps {
   void BuildHeader();
   void BuildPanel();
   DBEdit* NumberBox(const char* name, int x, int y, int width, bool enabled);
-  QTableView* LineGrid(const char* name, int y, CostLineDialog* dialog, const char* add, const char* edit,
-                       const char* del);
+  // The list of one kind of lines: heading, grid, buttons and total.
+  struct LineSectionSpec {
+    const char* heading;
+    const char* grid;
+    const char* add;
+    const char* edit;
+    const char* del;
+    const char* total;
+    const char* unit;
+  };
+  QTableView* LineSection(const LineSectionSpec& spec, int y, CostLineDialog* dialog, Edit*& total, QLabel*& unit);
   void GetCmpTitle();
   void FillEmptyBoxes();
   void COSTChange();

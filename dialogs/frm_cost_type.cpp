@@ -1,7 +1,6 @@
 #include "dialogs/frm_cost_type.h"
 
 #include <QButtonGroup>
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -253,11 +252,11 @@ void TFrmCostType::Apply() {
   emit costTypeApplied(code);
 }
 
-void TFrmCostType::closeEvent(QCloseEvent* event) {
-  // FormCloseQuery: the dialog always closes, applying the choice.
+void TFrmCostType::reject() {
+  // FormCloseQuery: every way of closing (the button, the close box, Esc)
+  // ends here, and the dialog always closes, applying the choice.
   if (IsBound() && isVisible()) Apply();
-  event->accept();
-  QDialog::closeEvent(event);
+  QDialog::reject();
 }
 
 void TFrmCostType::showEvent(QShowEvent* event) {

@@ -56,12 +56,14 @@ class TFrmCostType : public QDialog {
   bool Highlighted(int index) const;
   QScrollBar* ScrollBar() const;
 
+ public slots:
+  void reject() override;
+
  signals:
   // The dialog closed with this code (empty for none).
   void costTypeApplied(const QString& code);
 
  protected:
-  void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private:

@@ -18,41 +18,19 @@
 #include "dialogs/frm_cost_type.h"
 #include "store/registration_numbers.h"
 #include "tests/mainwindow/lifecycle_fixture.h"
+#include "tests/mainwindow/typing.h"
 
 namespace tessaline::test {
 
 namespace {
 
-// The program on a folder that outlives it: the main form, then the data module.
-struct Program {
-  ScriptedMessages messages;
-  std::unique_ptr<TFrmMain> form;
-  std::unique_ptr<store::TDM1> data;
-
-  explicit Program(const fs::path& root) {
-    form = std::make_unique<TFrmMain>(ProgramFolder(root), messages);
-    data = std::make_unique<store::TDM1>(ProgramFolder(root), messages);
-    if (data->DataModuleCreate() != store::StartResult::kOpened) qFatal("store did not open");
-    form->AttachDataModule(*data);
-    form->show();
-  }
-  ~Program() {
-    form->DetachDataModule();
-    data->CloseTables();
-  }
-  template <class T>
-  T& Find(QWidget& root, const char* name) {
-    T* found = root.findChild<T*>(QString::fromLatin1(name));
-    if (found == nullptr) qFatal("no control %s", name);
-    return *found;
-  }
-  QLineEdit& Edit(QWidget& root, const char* name) { return Find<QLineEdit>(root, name); }
+// The program started on a folder that outlives it.
+struct Program : ProgramOnFolder {
+  explicit Program(const fs::path& root) : ProgramOnFolder(root) { Start(); }
+  QLineEdit& Edit(QWidget& root, const char* name) { return *test::Find<QLineEdit>(root, name); }
+  // Types and leaves the edit.
   void Type(QWidget& root, const char* name, const QString& text) {
-    QLineEdit& edit = Edit(root, name);
-    edit.setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
-    edit.selectAll();
-    edit.insert(text);
+    test::Type(&Edit(root, name), text);
     Edit(root, name).clearFocus();
     QApplication::processEvents();
   }
@@ -70,16 +48,16 @@ struct Program {
     AddLine(compare.NewLines(), "BtnCmpNewAdd", QStringLiteral("800"));
     AddLine(compare.OldLines(), "BtnCmpOldAdd", QStringLiteral("1000"));
     messages.Answer(kYes);
-    Find<QPushButton>(compare, "BtnOk").click();
+    test::Find<QPushButton>(compare, "BtnOk")->click();
     return data->main().fieldText("REG_NO");
   }
   void AddLine(CostLineDialog& line, const char* button, const QString& price) {
-    Find<QPushButton>(form->Compare(), button).click();
+    test::Find<QPushButton>(form->Compare(), button)->click();
     for (const char* name : {"ITEM", "METHOD", "F_UNIT"}) Type(line, name, QStringLiteral("x"));
     Type(line, "F_VALUE", QStringLiteral("1"));
     Type(line, "UNIT_PRICE", price);
     messages.Answer(kYes);
-    Find<QPushButton>(line, "BtnOk").click();
+    test::Find<QPushButton>(line, "BtnOk")->click();
   }
   void Save() {
     messages.Answer(kYes);
@@ -112,7 +90,7 @@ class ComparisonRoundTripTest : public QObject {
       regNo = p.NewComparedDossier(QStringLiteral("従来工法"));
       Button(*p.form, "btnCostType")->click();
       TFrmCostType& costType = p.form->CostType();
-      p.Find<QRadioButton>(costType, "rbD2").click();
+      test::Find<QRadioButton>(costType, "rbD2")->click();
       p.Type(costType, "NEWTECH_COST_TEN", QStringLiteral("1500"));
       costType.btnCloseClick();
       p.Save();
@@ -138,13 +116,13 @@ class ComparisonRoundTripTest : public QObject {
     QCOMPARE(p.Edit(compare, "TOTAL_OLD_TECH").text(), QStringLiteral("1000"));
     QCOMPARE(p.Edit(compare, "RATE_COST").text(), QStringLiteral("20"));
     QCOMPARE(p.Edit(compare, "RATE_PROCESS").text(), QStringLiteral("20"));
-    QCOMPARE(p.Find<QTableView>(compare, "NT_TBL_COMPARE_DETAIL_NEW").model()->rowCount(), 1);
-    QCOMPARE(p.Find<QTableView>(compare, "NT_TBL_COMPARE_DETAIL_OLD").model()->rowCount(), 1);
-    QCOMPARE(p.Find<QLabel>(*p.form, "Label119").text(), QStringLiteral("20"));
-    QCOMPARE(p.Find<QLabel>(*p.form, "Label217").text(), QStringLiteral("20"));
-    QCOMPARE(p.Find<QGroupBox>(*p.form, "COMPARE_COST").findChild<QButtonGroup*>()->checkedId(), 0);
-    QCOMPARE(p.Find<QLabel>(*p.form, "lblCOST_TYPE").text(), QStringLiteral("サイクルコスト型：Ｄ(Ⅱ)型"));
-    QVERIFY(!p.Find<QGroupBox>(*p.form, "GroupBox5").isHidden());
+    QCOMPARE(test::Find<QTableView>(compare, "NT_TBL_COMPARE_DETAIL_NEW")->model()->rowCount(), 1);
+    QCOMPARE(test::Find<QTableView>(compare, "NT_TBL_COMPARE_DETAIL_OLD")->model()->rowCount(), 1);
+    QCOMPARE(p.Find<QLabel>("Label119").text(), QStringLiteral("20"));
+    QCOMPARE(p.Find<QLabel>("Label217").text(), QStringLiteral("20"));
+    QCOMPARE(p.Find<QGroupBox>("COMPARE_COST").findChild<QButtonGroup*>()->checkedId(), 0);
+    QCOMPARE(p.Find<QLabel>("lblCOST_TYPE").text(), QStringLiteral("サイクルコスト型：Ｄ(Ⅱ)型"));
+    QVERIFY(!p.Find<QGroupBox>("GroupBox5").isHidden());
     // Opening changed nothing worth saving.
     QVERIFY(!p.form->PostButtonEnabled());
   }

@@ -4,8 +4,6 @@
 // type, and a dossier with all of it saved and opened again after a
 // restart, read back from the table files.
 
-#include <algorithm>
-
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -20,6 +18,7 @@
 #include "dialogs/frm_compare_lines.h"
 #include "dialogs/frm_cost_type.h"
 #include "tests/mainwindow/lifecycle_fixture.h"
+#include "tests/mainwindow/typing.h"
 #include "widgets/db_edit.h"
 #include "widgets/db_radio_group.h"
 
@@ -27,41 +26,7 @@ namespace tessaline::test {
 
 namespace {
 
-// Replaces the selected text as typing does: key by key where the test
-// keyboard has the keys, as one input otherwise.
-void TypeOver(QLineEdit* edit, const QString& text) {
-  if (text.isEmpty()) {
-    QTest::keyClick(edit, Qt::Key_Backspace);
-  } else if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; })) {
-    QTest::keyClicks(edit, text);
-  } else {
-    edit->insert(text);
-  }
-}
-
-template <class T>
-T* Find(QWidget& root, const char* name) {
-  T* found = root.findChild<T*>(QString::fromLatin1(name));
-  if (found == nullptr) qFatal("no control %s", name);
-  return found;
-}
-
 QString Text(QWidget& root, const char* name) { return Find<QLineEdit>(root, name)->text(); }
-
-// Types into an edit as the user does (the edit has the focus).
-void Type(QLineEdit* edit, const QString& text) {
-  edit->setFocus(Qt::TabFocusReason);
-  QApplication::processEvents();
-  edit->selectAll();
-  TypeOver(edit, text);
-}
-
-// Leaves the edit for another control of its window.
-void Leave(QWidget& other) {
-  other.setFocus(Qt::TabFocusReason);
-  QApplication::processEvents();
-}
-
 
 // The checked item of a direction group, -1 for none.
 int Checked(QWidget& form, const char* group) {

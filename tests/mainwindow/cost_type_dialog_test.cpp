@@ -2,49 +2,22 @@
 // stored type, choosing, the cycle costs, clearing with its question, and
 // closing, which always applies the choice to the page and the dossier.
 
-#include <algorithm>
-
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTest>
 
+#include "common/cost_type.h"
 #include "dialogs/frm_cost_type.h"
 #include "tests/mainwindow/lifecycle_fixture.h"
+#include "tests/mainwindow/typing.h"
 #include "widgets/db_edit.h"
 
 namespace tessaline::test {
 
 namespace {
 
-// Replaces the selected text as typing does: key by key where the test
-// keyboard has the keys, as one input otherwise.
-void TypeOver(QLineEdit* edit, const QString& text) {
-  if (text.isEmpty()) {
-    QTest::keyClick(edit, Qt::Key_Backspace);
-  } else if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; })) {
-    QTest::keyClicks(edit, text);
-  } else {
-    edit->insert(text);
-  }
-}
-
-template <class T>
-T* Find(QWidget& root, const char* name) {
-  T* found = root.findChild<T*>(QString::fromLatin1(name));
-  if (found == nullptr) qFatal("no control %s", name);
-  return found;
-}
-
-void Type(QLineEdit* edit, const QString& text) {
-  edit->setFocus(Qt::TabFocusReason);
-  QApplication::processEvents();
-  edit->selectAll();
-  TypeOver(edit, text);
-}
-
-constexpr const char* kCosts[] = {"NEWTECH_COST_ONE", "NEWTECH_COST_THREE", "NEWTECH_COST_FIVE", "NEWTECH_COST_TEN",
-                                  "OLDTECH_COST_ONE", "OLDTECH_COST_THREE", "OLDTECH_COST_FIVE", "OLDTECH_COST_TEN"};
+constexpr const auto& kCosts = kCycleCostFields;
 
 // The first stored dossier opened with the given cost type and costs.
 struct Typing {
@@ -108,12 +81,27 @@ class CostTypeDialogTest : public QObject {
     QCOMPARE(Find<QLineEdit>(t.form, "dspNEWTECH_COST_ONE")->text(), QStringLiteral("100"));
   }
 
+  // Every way of closing applies the choice.
+  void anotherTypeDropsTheCosts_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("button") << "button";
+    QTest::newRow("close box") << "close box";
+    QTest::newRow("Esc") << "Esc";
+  }
   void anotherTypeDropsTheCosts() {
+    QFETCH(QString, way);
     Typing t("8", true);
     QVERIFY(t.GroupShown());
     t.Open();
     Find<QRadioButton>(t.dialog, "rbA1")->click();
-    t.dialog.close();  // the window's close box applies as well
+    if (way == QLatin1String("button")) {
+      Find<QPushButton>(t.dialog, "btnClose")->click();
+    } else if (way == QLatin1String("close box")) {
+      t.dialog.close();
+    } else {
+      QTest::keyClick(&t.dialog, Qt::Key_Escape);
+    }
+    QVERIFY(!t.dialog.isVisible());
     QCOMPARE(t.Stored("COST_TYPE"), std::string("1"));
     QVERIFY(t.CostsEmpty());
     QVERIFY(!t.GroupShown());
