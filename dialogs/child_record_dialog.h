@@ -68,7 +68,6 @@ enum class RecordMode { kAdd, kEdit };
 class ChildRecordDialog : public QDialog {
   Q_OBJECT
  public:
-
   ~ChildRecordDialog() override;
 
   // Binds the controls to the data module's cursors; Unbind lets go of them.
