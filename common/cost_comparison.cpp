@@ -24,7 +24,10 @@ std::optional<double> LineAmount(std::string_view quantity, std::string_view uni
   const std::optional<double> q = ValueOrZero(quantity);
   const std::optional<double> p = ValueOrZero(unitPrice);
   if (!q || !p) return std::nullopt;
-  return RoundHalfUpHundredths(*q * *p);
+  // A negative unit price (typed, before leaving makes it positive) rounds
+  // away from zero like a positive one, not towards the next hundredth up.
+  const double amount = *q * *p;
+  return amount < 0 ? RoundHalfAwayHundredths(amount) : RoundHalfUpHundredths(amount);
 }
 
 double ChangeRate(double newValue, double conventionalValue) {

@@ -19,8 +19,8 @@ std::optional<double> ValueOrZero(std::string_view text);
 // before a line or the comparison is stored).
 bool ReadsAsNumber(std::string_view text);
 
-// Quantity × unit price, half up to hundredths; nothing when either text is
-// no number.
+// Quantity × unit price, half up to hundredths (a negative product half away
+// from zero); nothing when either text is no number.
 std::optional<double> LineAmount(std::string_view quantity, std::string_view unitPrice);
 
 // Change in percent, half away from zero to hundredths; positive when the new

@@ -3,6 +3,7 @@
 // conventional one over the amount of work and over time. Codes "1" to "8";
 // the two cycle-cost types also carry costs after 1, 3, 5 and 10 years.
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -13,5 +14,11 @@ std::string GetCostType(std::string_view code);
 
 // Whether the code is one of the two cycle-cost types ("7", "8").
 bool IsCycleCostType(std::string_view code);
+
+// The cycle-cost fields of NT_TBL_DETAIL: new technology after 1, 3, 5 and
+// 10 years, then the conventional one.
+inline constexpr std::array<const char*, 8> kCycleCostFields = {
+    "NEWTECH_COST_ONE", "NEWTECH_COST_THREE", "NEWTECH_COST_FIVE", "NEWTECH_COST_TEN",
+    "OLDTECH_COST_ONE", "OLDTECH_COST_THREE", "OLDTECH_COST_FIVE", "OLDTECH_COST_TEN"};
 
 }  // namespace tessaline

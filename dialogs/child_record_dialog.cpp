@@ -15,7 +15,6 @@ namespace tessaline {
 
 namespace {
 
-constexpr const char* kCaution = "注意";
 constexpr const char* kConfirm = "確認";
 constexpr const char* kTitle = "Tessaline";
 
@@ -37,19 +36,19 @@ ChildRecordDialog::ChildRecordDialog(ChildRecordSpec spec, const QString& captio
       spec_(std::move(spec)),
       messages_(messages) {
   setWindowTitle(caption);
-  setFixedSize(kClientWidth, kClientHeight);
+  setFixedSize(spec_.clientWidth, spec_.clientHeight);
   setWindowModality(Qt::ApplicationModal);
-  constexpr int kRowY = kClientHeight - 45;
-  prev_ = MakeButton(this, spec_.prevButton, "前レコード", 20, kRowY);
-  next_ = MakeButton(this, spec_.nextButton, "次レコード", 115, kRowY);
+  const int rowY = spec_.clientHeight - 45;
+  prev_ = MakeButton(this, spec_.prevButton, "前レコード", 20, rowY);
+  next_ = MakeButton(this, spec_.nextButton, "次レコード", 115, rowY);
   recordCaption_ = new QLabel(QStringLiteral("レコード："), this);
   recordCaption_->setObjectName(QStringLiteral("Label2"));
-  recordCaption_->setGeometry(220, kRowY + 4, 70, 20);
+  recordCaption_->setGeometry(220, rowY + 4, 70, 20);
   recordNumber_ = new QLabel(this);
   recordNumber_->setObjectName(QString::fromStdString(spec_.recordNumberLabel));
-  recordNumber_->setGeometry(290, kRowY + 4, 40, 20);
-  ok_ = MakeButton(this, "BtnOk", "確定", kClientWidth - 210, kRowY);
-  cancel_ = MakeButton(this, "BtnCancel", "キャンセル", kClientWidth - 110, kRowY);
+  recordNumber_->setGeometry(290, rowY + 4, 40, 20);
+  ok_ = MakeButton(this, "BtnOk", "確定", spec_.clientWidth - 210, rowY);
+  cancel_ = MakeButton(this, "BtnCancel", "キャンセル", spec_.clientWidth - 110, rowY);
   connect(prev_, &QPushButton::clicked, this, &ChildRecordDialog::BtnPrevClick);
   connect(next_, &QPushButton::clicked, this, &ChildRecordDialog::BtnNextClick);
   connect(ok_, &QPushButton::clicked, this, &ChildRecordDialog::BtnOkClick);
@@ -75,37 +74,46 @@ int ChildRecordDialog::RecordNumber() const { return recordNumber_->text().toInt
 
 void ChildRecordDialog::AddRecord() {
   if (cursor_->rowCount() >= spec_.limit) {
-    messages_.Show({kCaution, "これ以上入力できません。", MessageIcon::Warning, kOk});
+    messages_.Show(spec_.tooMany);
     return;
   }
   ShowRecordButtons(false);
   mode_ = RecordMode::kAdd;
+  InsertRow();
+  ShowModal();
+}
+
+void ChildRecordDialog::InsertRow() {
   const std::string id = store::GetMaxID(*cursor_, cursor_->fieldIndex(spec_.idField) + 1);
   cursor_->insert();
   cursor_->setValue(spec_.idField, store::Value(id));
-  ShowModal();
 }
 
 void ChildRecordDialog::EditRecord() {
   if (cursor_->isEmpty()) {
-    messages_.Show({kCaution, "編集するデータがありません。", MessageIcon::Warning, kOk});
+    messages_.Show(spec_.nothingToEdit);
     return;
   }
   ShowRecordButtons(true);
   ShowRecordNumber();
   mode_ = RecordMode::kEdit;
+  EditStarting();
   ShowModal();
 }
 
 void ChildRecordDialog::DeleteRecord() {
   if (cursor_->isEmpty()) {
-    messages_.Show({kCaution, "削除するデータがありません。", MessageIcon::Warning, kOk});
+    messages_.Show(spec_.nothingToDelete);
     return;
   }
-  if (spec_.deleteAsks &&
-      messages_.Show({kConfirm, "削除してよろしいですか？", MessageIcon::None, kYes | kNo}) != kYes) {
-    return;
+  if (spec_.deleteAsks) {
+    const MessageButton answer = Ask(spec_.deleteQuestion);
+    if (answer != kYes && answer != kOk) return;
   }
+  RemoveRow();
+}
+
+void ChildRecordDialog::RemoveRow() {
   // The file keeps the row until the dossier is saved.
   cursor_->deleteRow();
 }

@@ -52,6 +52,15 @@ struct ChildRecordSpec {
   std::string prevButton;
   std::string nextButton;
   std::string recordNumberLabel = "lblRecNo";
+  // The notices of a full list and of edit or delete without a row, and the
+  // question before deleting (a Yes or an OK answer deletes).
+  Message tooMany = {"注意", "これ以上入力できません。", MessageIcon::Warning, kOk};
+  Message nothingToEdit = {"注意", "編集するデータがありません。", MessageIcon::Warning, kOk};
+  Message nothingToDelete = {"注意", "削除するデータがありません。", MessageIcon::Warning, kOk};
+  Question deleteQuestion = {"削除してよろしいですか？", kYes | kNo, MessageIcon::None};
+  // The client area of the dialog.
+  int clientWidth = 685;
+  int clientHeight = 455;
 };
 
 enum class RecordMode { kAdd, kEdit };
@@ -59,9 +68,6 @@ enum class RecordMode { kAdd, kEdit };
 class ChildRecordDialog : public QDialog {
   Q_OBJECT
  public:
-  static constexpr int kClientWidth = 685;
-  static constexpr int kClientHeight = 455;
-
   ~ChildRecordDialog() override;
 
   // Binds the controls to the data module's cursors; Unbind lets go of them.
@@ -101,6 +107,12 @@ class ChildRecordDialog : public QDialog {
   virtual bool Check() = 0;
   // Stores the checked row: posts it and writes the table file.
   virtual void StoreRow();
+  // Starts the added row: by default with the next free id.
+  virtual void InsertRow();
+  // Edit is about to show the current row.
+  virtual void EditStarting() {}
+  // Deletes the current row (the question was answered).
+  virtual void RemoveRow();
   // The dialog shows a row (on show and after each move).
   virtual void RowShown() {}
 

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,6 +19,8 @@
 #include <QTableView>
 #include <QWheelEvent>
 
+#include "dialogs/frm_compare.h"
+#include "dialogs/frm_cost_type.h"
 #include "mainwindow/action_button.h"
 #include "mainwindow/check_report_dialog.h"
 #include "mainwindow/grid_helpers.h"
@@ -25,6 +28,7 @@
 #include "mainwindow/list_page.h"
 #include "mainwindow/qt_file_dialog_service.h"
 #include "mainwindow/scroll_page.h"
+#include "pages/comparison_controls.h"
 #include "pages/entry_pages.h"
 #include "pages/required_check.h"
 #include "pages/save_checks.h"
@@ -116,6 +120,7 @@ TFrmMain::TFrmMain(ProgramFolder folder, MessageService& messages, QWidget* pare
     fields->Unbind();
   });
   entryFields_ = fields;
+  ConnectComparison();
 
   CreateTopBar();
   LoadHelp();
@@ -154,6 +159,49 @@ void TFrmMain::ConnectLifecycle() {
   });
   connect(actImport_, &QAction::triggered, this, [this] {
     if (data_ != nullptr) exchange_.ActImportExecute(*data_);
+  });
+}
+
+QString TFrmMain::ControlText(const char* name) const {
+  auto* edit = qobject_cast<QLineEdit*>(entryFields_->Control(QString::fromLatin1(name)));
+  return edit != nullptr ? edit->text() : QString();
+}
+
+void TFrmMain::ConnectComparison() {
+  compare_ = new TFrmCompare(messages_, this);
+  costType_ = new TFrmCostType(messages_, this);
+  // The checks and the preview read the comparison's boxes as shown.
+  entryFields_->AddShownRoot(compare_);
+  // Bound after the fields, so the page's controls are there to follow them.
+  connect(this, &TFrmMain::DataModuleAttached, compare_, [this](store::TDM1& dataModule) {
+    compare_->Bind(dataModule);
+    costType_->Bind(dataModule);
+    AddDossierSteps(*compare_);
+  });
+  connect(this, &TFrmMain::DataModuleDetaching, compare_, [this] {
+    dossierSteps_.Remove(*compare_);
+    compare_->Unbind();
+    costType_->Unbind();
+  });
+  connect(static_cast<QPushButton*>(entryFields_->Control(QStringLiteral("btnCmp"))), &QPushButton::clicked, this,
+          [this] {
+            compare_->btnCmpClick(ControlText("TECH_TITLE"), ControlText("COMPARE_TECH_TITLE"),
+                                  ControlText("SALES_COMPANY"));
+          });
+  connect(static_cast<QPushButton*>(entryFields_->Control(QStringLiteral("btnCostType"))), &QPushButton::clicked,
+          this, [this] { costType_->btnCostTypeClick(ControlText("TECH_TITLE")); });
+  connect(compare_, &TFrmCompare::costRateChanged, this, [this](const QString& rate) {
+    if (auto* controls = entryFields_->Comparison()) controls->ShowCostRate(rate);
+  });
+  connect(compare_, &TFrmCompare::processRateChanged, this, [this](const QString& rate) {
+    if (auto* controls = entryFields_->Comparison()) controls->ShowProcessRate(rate);
+  });
+  connect(compare_, &TFrmCompare::figuresChanged, this,
+          [this](double newCost, double oldCost, double newDays, double oldDays) {
+            if (auto* controls = entryFields_->Comparison()) controls->ShowFigures(newCost, oldCost, newDays, oldDays);
+          });
+  connect(costType_, &TFrmCostType::costTypeApplied, this, [this](const QString& code) {
+    if (auto* controls = entryFields_->Comparison()) controls->ShowCostType(code);
   });
 }
 

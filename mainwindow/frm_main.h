@@ -27,6 +27,8 @@ namespace tessaline {
 
 class ListPage;
 class ScrollPage;
+class TFrmCompare;
+class TFrmCostType;
 
 namespace pages {
 class EntryPages;
@@ -77,6 +79,9 @@ class TFrmMain : public QWidget, public LifecycleForm {
   void FocusDossierTitle() override;
 
   QTabWidget* PageControl() const { return pageControl_; }
+  // The comparison and cost-type dialogs, one each for the whole run.
+  TFrmCompare& Compare() const { return *compare_; }
+  TFrmCostType& CostType() const { return *costType_; }
   ListPage* List() const { return listPage_; }
   ScrollPage* EntryPage(int index) const { return entryPages_.at(static_cast<std::size_t>(index)); }
 
@@ -108,6 +113,8 @@ class TFrmMain : public QWidget, public LifecycleForm {
   void RunCheckReport();
   // Takes the user to the field of a check's failure, scrolled into view.
   void GoToField(const CheckFailure& failure);
+  void ConnectComparison();
+  QString ControlText(const char* name) const;
 
   ProgramFolder folder_;
   MessageService& messages_;
@@ -141,6 +148,8 @@ class TFrmMain : public QWidget, public LifecycleForm {
   std::unique_ptr<DossierLifecycle> lifecycle_;
   bool changingPageItself_ = false;
   pages::EntryPages* entryFields_ = nullptr;
+  TFrmCompare* compare_ = nullptr;
+  TFrmCostType* costType_ = nullptr;
   bool onSummaryPage_ = false;
   int wheelRemainder_ = 0;  // eighths of a degree not yet scrolled
 };

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "pages/classification_selectors.h"
+#include "pages/comparison_controls.h"
 #include "pages/construction_conditions.h"
 #include "pages/field_bindings.h"
 #include "pages/field_rules.h"
@@ -108,8 +109,8 @@ DossierSteps& EntryPages::Steps() { return *steps_; }
 
 std::vector<DossierSteps*> EntryPages::AllSteps() {
   // The chain of save checks last.
-  return {steps_.get(),    selectors_.get(), tables_.get(), conditions_.get(),
-          pictures_.get(), patents_.get(),   checks_.get()};
+  return {steps_.get(),    selectors_.get(), tables_.get(),     conditions_.get(),
+          pictures_.get(), patents_.get(),   comparison_.get(), checks_.get()};
 }
 
 void EntryPages::Bind(store::TDM1& dm, FormState& form, FileDialogService& dialogs) {
@@ -133,6 +134,7 @@ void EntryPages::Bind(store::TDM1& dm, FormState& form, FileDialogService& dialo
   tables_ = std::make_unique<TextTables>(*this, dm, form, messages_);
   conditions_ = std::make_unique<ConstructionConditions>(*this, dm, form, *rules_, messages_);
   tables_->PutChecks(checks_->Chain());
+  comparison_ = std::make_unique<ComparisonControls>(*this, dm, *rules_);
   for (const FieldBinding& binding : FieldBindings()) {
     if (QWidget* control = Control(QString::fromLatin1(binding.name.data(), static_cast<int>(binding.name.size())))) {
       AttachRules(*control, dm);
@@ -159,6 +161,7 @@ void EntryPages::Unbind() {
       SetCharFilter(*box, KeyFilterOf(binding.key));
   }
   checks_.reset();
+  comparison_.reset();
   patents_.reset();
   pictures_.reset();
   conditions_.reset();

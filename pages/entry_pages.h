@@ -28,6 +28,7 @@ class TDM1;
 namespace pages {
 
 class ClassificationSelectors;
+class ComparisonControls;
 class ConstructionConditions;
 class FieldRules;
 class FieldSteps;
@@ -63,6 +64,8 @@ class EntryPages : public QObject {
   // those of any window added with AddShownRoot.
   const ShownControls& Shown() const { return *shown_; }
   void AddShownRoot(QWidget* root);
+  // Null unless bound.
+  ComparisonControls* Comparison() { return comparison_.get(); }
   // The summary page was shown or left: the conditions follow the
   // level-3 classification.
   void SummaryPageEntered();
@@ -95,6 +98,7 @@ class EntryPages : public QObject {
   std::unique_ptr<ClassificationSelectors> selectors_;
   std::unique_ptr<TextTables> tables_;
   std::unique_ptr<ConstructionConditions> conditions_;
+  std::unique_ptr<ComparisonControls> comparison_;
 };
 
 }  // namespace pages

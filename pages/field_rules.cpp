@@ -182,11 +182,15 @@ void FieldRules::SingleLineMemoExit(DBMemo& memo, int limit, MessageService& mes
   }
 }
 
-void FieldRules::RoundValue(Edit& edit) { RoundNumber(edit, NumberShape::kHundredths); }
-void FieldRules::RoundValueSP(Edit& edit) { RoundNumber(edit, NumberShape::kHundredthsOrEmpty); }
-void FieldRules::RoundValueDown(Edit& edit) { RoundNumber(edit, NumberShape::kWhole); }
+void FieldRules::RoundValue(Edit& edit, MessageService& messages) {
+  RoundNumber(edit, NumberShape::kHundredths, messages);
+}
+void FieldRules::RoundValueSP(Edit& edit, MessageService& messages) {
+  RoundNumber(edit, NumberShape::kHundredthsOrEmpty, messages);
+}
+void FieldRules::RoundValueDown(Edit& edit) { RoundNumber(edit, NumberShape::kWhole, messages_); }
 
-void FieldRules::RoundNumber(Edit& edit, NumberShape shape) {
+void FieldRules::RoundNumber(Edit& edit, NumberShape shape, MessageService& messages) {
   const auto show = [&edit](const QString& text) {
     if (text != edit.text()) edit.setTextAndCaret(text, static_cast<int>(text.size()));
   };
@@ -200,7 +204,7 @@ void FieldRules::RoundNumber(Edit& edit, NumberShape shape) {
   const std::optional<double> value = ParseNumber(text.toStdString());
   if (!value) {
     // A bound edit reports the text when it writes its field; the text stays.
-    if (qobject_cast<DBEdit*>(&edit) == nullptr) messages_.Show(ConversionMessage(text));
+    if (qobject_cast<DBEdit*>(&edit) == nullptr) messages.Show(ConversionMessage(text));
     return;
   }
   const double magnitude = std::fabs(*value);

@@ -60,9 +60,12 @@ class FieldRules {
   static void SingleLineMemoExit(DBMemo& memo, int limit, MessageService& messages);
 
   // Leaving a number edit.
-  void RoundValue(Edit& edit);
-  void RoundValueSP(Edit& edit);
+  void RoundValue(Edit& edit) { RoundValue(edit, messages_); }
+  void RoundValueSP(Edit& edit) { RoundValueSP(edit, messages_); }
   void RoundValueDown(Edit& edit);
+  // The same for number edits outside the entry pages.
+  static void RoundValue(Edit& edit, MessageService& messages);
+  static void RoundValueSP(Edit& edit, MessageService& messages);
   // A record count of an opened dossier: empty becomes "0".
   void BeginningWork(Edit& edit);
 
@@ -84,7 +87,7 @@ class FieldRules {
  private:
   void MarkChanged();
   enum class NumberShape { kHundredths, kHundredthsOrEmpty, kWhole };
-  void RoundNumber(Edit& edit, NumberShape shape);
+  static void RoundNumber(Edit& edit, NumberShape shape, MessageService& messages);
 
   FormState& form_;
   MessageService& messages_;

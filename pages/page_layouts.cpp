@@ -7,6 +7,7 @@
 #include "pages/patent_groups.h"
 #include "pages/picture_slots.h"
 #include "pages/classification_selectors.h"
+#include "pages/comparison_controls.h"
 #include "pages/construction_conditions.h"
 #include "pages/text_tables.h"
 #include "widgets/db_check_box.h"
@@ -204,7 +205,7 @@ void ComparisonPage(QWidget* panel, MessageService& messages, std::vector<BoundC
   NameEcho(b, "TECH_TITLE3");
   b.heading(U("従来技術との比較"));
   b.field(kDetail, "COMPARE_TECH_TITLE", U("従来技術名"), kWide);
-  b.reserved(U("経済性・工程の比較（費用の内訳）"), 420);
+  LayOutComparison(b);
   b.field(kDetail, "COMPARE_COST_NOTE", U("経済性の説明"), kWide);
   b.field(kDetail, "COMPARE_PROCESS_NOTE", U("工程の説明"), kWide);
   RatedComparison(b, kDetail, "COMPARE_QUALITY", "COMPARE_QUALITY_NOTE", U("品質"));
@@ -218,13 +219,14 @@ void ComparisonPage(QWidget* panel, MessageService& messages, std::vector<BoundC
     b.field(kFree, title.c_str(), U("項目名（全角20文字以内）"), 400);
     RatedComparison(b, kFree, item.c_str(), note.c_str(), U("比較"));
   }
-  b.heading(U("その他、技術のアピールポイント等"));
+  b.heading(U("その他、技術のアピールポイント等"))->setObjectName(QStringLiteral("lblOtherNote"));
   b.field(kDetail, "COMPARE_OTHER_NOTE", U("アピールポイント"), kWide);
   b.heading(U("歩掛り表"));
   b.radio(kDetail, "CST_TBL_YN", U("歩掛り表の有無"),
           {{U("なし"), "0"}, {U("標準歩掛"), "1"}, {U("暫定歩掛"), "3"}, {U("協会歩掛"), "4"}, {U("自社歩掛"), "5"}}, 5,
           44);
-  b.reserved(U("ライフサイクルコスト"), 200);
+  b.heading(U("新技術のコストタイプ"));
+  LayOutCostType(b);
 }
 
 void RecordCount(PanelBuilder& b, const char* name, const QString& caption, const QString& labelName = {}) {

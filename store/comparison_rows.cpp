@@ -78,6 +78,16 @@ void chkData(TDM1& dm) {
   detail.setValue("COMPARE_COST_RATE", whole);
 }
 
+int NextLineOrd(const Cursor& lines) {
+  const int ord = lines.fieldIndex("ORD");
+  double highest = 0;
+  for (int p = 0; p < lines.rowCount(); ++p) {
+    double value = 0;
+    if (lines.valueAt(p, ord).asNumber(value) && value > highest) highest = value;
+  }
+  return static_cast<int>(highest) + 1;
+}
+
 void CdsChangeCmpMainMode(TDM1& dm) {
   Cursor& compare = dm.cursor(kCompareMain);
   if (compare.state() == CursorState::kBrowse) compare.edit();

@@ -11,6 +11,7 @@
 
 namespace tessaline::store {
 
+class Cursor;
 class TDM1;
 class Value;
 
@@ -31,6 +32,10 @@ void CdsCmpAfterCancel(TDM1& dm, std::string_view cancelled);
 // Before export: COMPARE_COST_RATE becomes RATE_COST rounded to a whole
 // number when both are given and they differ (posting is the caller's).
 void chkData(TDM1& dm);
+
+// The ORD of a line added to `lines` (a view of one kind of the dossier's
+// cost lines): one more than the highest there, 1 for the first.
+int NextLineOrd(const Cursor& lines);
 
 // Puts the comparison row into edit state unless it is being edited or
 // inserted.

@@ -88,7 +88,8 @@ int main(int argc, char* argv[]) {
   if (const QString shots = qEnvironmentVariable("TESSALINE_SCREENSHOTS"); !shots.isEmpty()) {
     const bool pagesSaved = tessaline::SavePageScreenshots(mainForm, shots);
     const bool dialogsSaved = tessaline::SaveDialogScreenshots(*childForms, entryPages, dataModule, shots);
-    const bool saved = pagesSaved && dialogsSaved;
+    const bool comparisonSaved = tessaline::SaveComparisonScreenshots(mainForm, dataModule, shots);
+    const bool saved = pagesSaved && dialogsSaved && comparisonSaved;
     messages.SetParent(nullptr);
     mainFormOwner.reset();
     dataModule.CloseTables();

@@ -22,6 +22,8 @@ TEST(CostComparison, LineAmount) {
       {"", "5000", "0"},              // an empty quantity counts as 0
       {"2", "", "0"},
       {"1.005", "1", "1.01"},         // decimal, not binary, half up
+      {"2", "-5", "-10"},             // a sign not yet dropped: not -9.99
+      {"1", "-0.125", "-0.13"},
       {"12x", "5", "(no number)"},
       {"1,000", "5", "(no number)"},  // "," only goes for the stored check
   };

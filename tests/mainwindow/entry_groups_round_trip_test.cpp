@@ -15,6 +15,7 @@
 #include "pages/text_tables.h"
 #include "store/data_module.h"
 #include "store/testing/store_generator.h"
+#include "tests/mainwindow/lifecycle_fixture.h"
 #include "tests/support/scripted_messages.h"
 #include "widgets/db_edit.h"
 
@@ -22,31 +23,9 @@ namespace tessaline::test {
 
 namespace fs = std::filesystem;
 
-// The program on a folder: the main form first, then the data module.
-struct Program {
-  ScriptedMessages messages;
-  std::unique_ptr<TFrmMain> form;
-  std::unique_ptr<store::TDM1> data;
-
-  explicit Program(const fs::path& root) {
-    form = std::make_unique<TFrmMain>(ProgramFolder(root), messages);
-    data = std::make_unique<store::TDM1>(ProgramFolder(root), messages);
-    if (data->DataModuleCreate() != store::StartResult::kOpened) qFatal("store did not open");
-  }
-  void Start() {
-    form->AttachDataModule(*data);
-    form->show();
-  }
-  ~Program() {
-    form->DetachDataModule();
-    data->CloseTables();
-  }
-  template <class T>
-  T& Find(const char* name) {
-    T* found = form->findChild<T*>(QString::fromLatin1(name));
-    if (found == nullptr) qFatal("no control %s", name);
-    return *found;
-  }
+// The program on a folder, with the classification lists chosen as the user does.
+struct Program : ProgramOnFolder {
+  using ProgramOnFolder::ProgramOnFolder;
   void Choose(const char* listName, const QString& title) {
     auto& list = Find<pages::LevelList>(listName);
     list.showPopup();

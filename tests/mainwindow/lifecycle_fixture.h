@@ -108,6 +108,36 @@ class LifecycleSession {
   std::vector<std::unique_ptr<QWidget>> controls_;
 };
 
+// The program on a folder that outlives it (a restart is a second one on
+// the same folder), in the program's order: the main form, then the data
+// module. Start attaches the store and shows the form.
+struct ProgramOnFolder {
+  ScriptedMessages messages;
+  std::unique_ptr<TFrmMain> form;
+  std::unique_ptr<store::TDM1> data;
+
+  explicit ProgramOnFolder(const fs::path& root) {
+    form = std::make_unique<TFrmMain>(ProgramFolder(root), messages);
+    data = std::make_unique<store::TDM1>(ProgramFolder(root), messages);
+    if (data->DataModuleCreate() != store::StartResult::kOpened) qFatal("store did not open");
+  }
+  void Start() {
+    form->AttachDataModule(*data);
+    form->show();
+  }
+  ~ProgramOnFolder() {
+    form->DetachDataModule();
+    data->CloseTables();
+  }
+  // The control of that name on the form or one of its dialogs.
+  template <class T>
+  T& Find(const char* name) {
+    T* found = form->findChild<T*>(QString::fromLatin1(name));
+    if (found == nullptr) qFatal("no control %s", name);
+    return *found;
+  }
+};
+
 // The form's action or button of that name, as the user reaches them.
 inline QAction* Action(QWidget& form, const char* name) { return form.findChild<QAction*>(QString::fromLatin1(name)); }
 inline QPushButton* Button(QWidget& form, const char* name) {

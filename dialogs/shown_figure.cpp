@@ -1,0 +1,21 @@
+#include "dialogs/shown_figure.h"
+
+#include <QLineEdit>
+
+#include "common/cost_comparison.h"
+#include "common/number_text.h"
+#include "widgets/db_edit.h"
+
+namespace tessaline {
+
+void ShowFigure(QLineEdit& edit, double value) {
+  const QString text = QString::fromStdString(FormatNumber(value));
+  if (edit.text() != text) edit.setText(text);
+  if (auto* bound = qobject_cast<DBEdit*>(&edit)) bound->flush();
+}
+
+double ShownFigure(const QLineEdit& edit) {
+  return cost_comparison::ValueOrZero(edit.text().toStdString()).value_or(0);
+}
+
+}  // namespace tessaline
