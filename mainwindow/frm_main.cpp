@@ -22,6 +22,7 @@
 #include "mainwindow/grid_helpers.h"
 #include "mainwindow/help_form.h"
 #include "mainwindow/list_page.h"
+#include "mainwindow/preview_page.h"
 #include "mainwindow/qt_file_dialog_service.h"
 #include "mainwindow/scroll_page.h"
 #include "pages/entry_pages.h"
@@ -91,9 +92,11 @@ TFrmMain::TFrmMain(ProgramFolder folder, MessageService& messages, QWidget* pare
     entryPages_[i]->setObjectName(QString::fromLatin1(spec.pageName));
     pageControl_->addTab(entryPages_[i], QString::fromUtf8(spec.caption));
   }
-  previewPage_ = new QWidget(pageControl_);
-  previewPage_->setObjectName(QStringLiteral("TabSheet5"));
+  previewPage_ = new PreviewPage(folder_, messages_, *this, pageControl_);
   pageControl_->addTab(previewPage_, QStringLiteral("　　 印刷プレビュー 　　"));
+  connect(this, &TFrmMain::DataModuleAttached, previewPage_,
+          [this](store::TDM1& dataModule) { previewPage_->Attach(&dataModule, dialogs_); });
+  connect(this, &TFrmMain::DataModuleDetaching, previewPage_, [this] { previewPage_->Attach(nullptr, nullptr); });
   connect(listPage_, &ListPage::CloseRequested, this, &QWidget::close);
   auto* fields = new pages::EntryPages(
       {EntryPage(0)->Panel(), EntryPage(1)->Panel(), EntryPage(2)->Panel(), EntryPage(3)->Panel()}, messages_, this);
@@ -235,7 +238,7 @@ bool TFrmMain::OnListPage() const { return pageControl_->currentIndex() == 0; }
 void TFrmMain::ShowListPage() { ShowPageItself(listPage_); }
 
 void TFrmMain::ShowDossierPages() {
-  // The preview's tab strip joins here with the preview page.
+  previewPage_->ResetSection();
   ShowPageItself(EntryPage(0));
 }
 
@@ -296,6 +299,9 @@ void TFrmMain::PageControl1Change(int index) {
   for (ScrollPage* page : entryPages_) {
     if (pageControl_->currentWidget() == page) page->ResetScroll();
   }
+  // The preview opens on the whole dossier, built afresh.
+  previewPage_->ResetSection();
+  if (pageControl_->currentWidget() == previewPage_) previewPage_->PrintPreview();
   // The construction conditions follow the classification chosen meanwhile.
   if (std::exchange(onSummaryPage_, pageControl_->currentWidget() == EntryPage(1))) entryFields_->SummaryPageLeft();
   if (onSummaryPage_ && lifecycle_) entryFields_->SummaryPageEntered();

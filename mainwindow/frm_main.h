@@ -24,6 +24,7 @@ class QTabWidget;
 namespace tessaline {
 
 class ListPage;
+class PreviewPage;
 class ScrollPage;
 
 namespace pages {
@@ -75,6 +76,7 @@ class TFrmMain : public QWidget, public LifecycleForm {
   QTabWidget* PageControl() const { return pageControl_; }
   ListPage* List() const { return listPage_; }
   ScrollPage* EntryPage(int index) const { return entryPages_.at(static_cast<std::size_t>(index)); }
+  PreviewPage* Preview() const { return previewPage_; }
 
  signals:
   void HelpRequested();
@@ -109,7 +111,7 @@ class TFrmMain : public QWidget, public LifecycleForm {
   QTabWidget* pageControl_ = nullptr;
   ListPage* listPage_ = nullptr;
   std::array<ScrollPage*, 4> entryPages_{};
-  QWidget* previewPage_ = nullptr;
+  PreviewPage* previewPage_ = nullptr;
   QAction* actNew_ = nullptr;
   QAction* actEdit_ = nullptr;
   QAction* actDell_ = nullptr;

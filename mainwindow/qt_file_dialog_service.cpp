@@ -22,6 +22,14 @@ std::optional<std::filesystem::path> QtFileDialogService::OpenFile(const OpenFil
   return std::filesystem::path(chosen.toStdString());
 }
 
+std::optional<std::filesystem::path> QtFileDialogService::SaveFile(const SaveFileRequest& request) {
+  const QString proposed = QString::fromStdString((request.folder / request.fileName).string());
+  const QString chosen =
+      QFileDialog::getSaveFileName(parent_, QString::fromStdString(request.title), proposed, QtNameFilter(request.filter));
+  if (chosen.isEmpty()) return std::nullopt;
+  return std::filesystem::path(chosen.toStdString());
+}
+
 std::filesystem::path QtFileDialogService::DesktopFolder() const {
   return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation).toStdString();
 }

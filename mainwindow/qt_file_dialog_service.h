@@ -14,6 +14,7 @@ class QtFileDialogService : public FileDialogService {
   explicit QtFileDialogService(QWidget* parent) : parent_(parent) {}
 
   std::optional<std::filesystem::path> OpenFile(const OpenFileRequest& request) override;
+  std::optional<std::filesystem::path> SaveFile(const SaveFileRequest& request) override;
   std::filesystem::path DesktopFolder() const override;
 
  private:

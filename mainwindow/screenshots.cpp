@@ -4,8 +4,11 @@
 #include <QDir>
 #include <QPixmap>
 #include <QTabWidget>
+#include <QTextBrowser>
 
 #include "mainwindow/frm_main.h"
+#include "mainwindow/page_pdf.h"
+#include "mainwindow/preview_page.h"
 
 namespace tessaline {
 
@@ -17,6 +20,11 @@ bool SavePageScreenshots(TFrmMain& form, const QString& folder) {
     QApplication::processEvents();
     saved = form.grab().save(QDir(folder).filePath(QStringLiteral("page-%1.png").arg(i))) && saved;
   }
+  // The preview as printed, for rendering beside the screenshots.
+  std::string error;
+  saved = WritePagePdf(*form.Preview()->Browser()->document(),
+                       QDir(folder).filePath(QStringLiteral("preview.pdf")).toStdString(), error) &&
+          saved;
   form.PageControl()->setCurrentIndex(0);
   return saved;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // A file-dialog service for tests: records every request and answers from
-// a queue of scripted choices (nothing = the user cancelled). A dialog
+// one queue of scripted choices (nothing = the user cancelled). A dialog
 // with no answer left is a test failure.
 
 #include <deque>
@@ -23,14 +23,23 @@ class ScriptedFileDialogs : public FileDialogService {
     answers_.pop_front();
     return answer;
   }
+  std::optional<std::filesystem::path> SaveFile(const SaveFileRequest& request) override {
+    saveRequests_.push_back(request);
+    if (answers_.empty()) throw std::logic_error("unexpected save dialog: " + request.filter);
+    auto answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+  }
   std::filesystem::path DesktopFolder() const override { return desktop_; }
 
   const std::vector<OpenFileRequest>& Requests() const { return requests_; }
+  const std::vector<SaveFileRequest>& SaveRequests() const { return saveRequests_; }
   bool AllAnswersUsed() const { return answers_.empty(); }
 
  private:
   std::deque<std::optional<std::filesystem::path>> answers_;
   std::vector<OpenFileRequest> requests_;
+  std::vector<SaveFileRequest> saveRequests_;
   std::filesystem::path desktop_ = "/desktop";
 };
 
