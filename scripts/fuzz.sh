@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 seconds=${1:-600}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(fuzz_normalize_width fuzz_image_size fuzz_legacy_records fuzz_cds_packet fuzz_lha_extract)
+[ ${#targets[@]} -eq 0 ] && targets=(fuzz_normalize_width fuzz_image_size fuzz_legacy_records fuzz_cds_packet fuzz_lha_extract
+  fuzz_preview_page)
 
 declare -A seeds=(
   [fuzz_cds_packet]=../shared/fixtures/cds/real
