@@ -6,7 +6,10 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <QLineEdit>
+
 #include "mainwindow/scroll_page.h"
+#include "pages/text_tables.h"
 #include <QTextBrowser>
 #include <QtTest>
 
@@ -73,6 +76,30 @@ class PreviewPageTest : public QObject {
     QVERIFY(shown.contains(QString::fromStdString(title)));
     QVERIFY(!shown.contains(QStringLiteral("<%=")));  // marks of options not chosen show nothing
     QVERIFY(s.Form().Preview()->Browser()->isReadOnly());
+  }
+
+  void pageShowsWhatTheControlsShow() {
+    LifecycleSession s(4);
+    CopyTemplates(s);
+    OpenDossier(s, 1);
+    // A grid cell typed but not yet written back to its description field.
+    auto* grid = s.Form().findChild<pages::TableGrid*>(QStringLiteral("SUMMARY_TABLE"));
+    QVERIFY(grid != nullptr);
+    grid->setCellText(1, 1, QStringLiteral("画面の表 <A>"));
+    auto* postCode = s.Form().findChild<QLineEdit*>(QStringLiteral("SALES_POST_CODE1"));
+    auto* postCode2 = s.Form().findChild<QLineEdit*>(QStringLiteral("SALES_POST_CODE2"));
+    QVERIFY(postCode != nullptr && postCode2 != nullptr);
+    postCode->setText(QStringLiteral("920"));
+    postCode2->setText(QStringLiteral("0001"));
+    auto& detail = s.Data().cursor("NT_TBL_DETAIL");
+    detail.setValue("SALES_POST_CODE", std::string("x"));
+    detail.setValue("COST_TYPE", std::string("7"));
+    ShowPreview(s);
+    const std::string page = Page(s);
+    QVERIFY(page.find("画面の表 &lt;A&gt;&nbsp;") != std::string::npos);
+    QVERIFY(page.find("〒920-0001") != std::string::npos);
+    QVERIFY(page.find("サイクルコスト型：Ｄ(Ⅰ)型") != std::string::npos);
+    QVERIFY(page.find("<td align=\"center\" bgcolor=\"#FFFFD0\">１０年</td>") != std::string::npos);
   }
 
   void sectionTabsChooseTheirTemplateAndComeBackToTheWholeDossier() {
