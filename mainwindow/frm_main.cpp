@@ -299,9 +299,6 @@ void TFrmMain::PageControl1Change(int index) {
   for (ScrollPage* page : entryPages_) {
     if (pageControl_->currentWidget() == page) page->ResetScroll();
   }
-  // The preview opens on the whole dossier, built afresh.
-  previewPage_->ResetSection();
-  if (pageControl_->currentWidget() == previewPage_) previewPage_->PrintPreview();
   // The construction conditions follow the classification chosen meanwhile.
   if (std::exchange(onSummaryPage_, pageControl_->currentWidget() == EntryPage(1))) entryFields_->SummaryPageLeft();
   if (onSummaryPage_ && lifecycle_) entryFields_->SummaryPageEntered();
@@ -316,6 +313,10 @@ void TFrmMain::PageControl1Change(int index) {
     if (auto* tabs = qobject_cast<QTabWidget*>(subPage->parentWidget()->parentWidget()))
       tabs->setCurrentWidget(subPage);
   }
+  // The preview opens on the whole dossier, built afresh once the page left
+  // has done its part.
+  previewPage_->ResetSection();
+  if (pageControl_->currentWidget() == previewPage_) previewPage_->PrintPreview();
 }
 
 bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {

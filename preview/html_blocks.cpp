@@ -1,6 +1,8 @@
 #include "preview/html_blocks.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "common/cp932_codec.h"
 #include "common/image_size.h"
@@ -52,7 +54,9 @@ std::string GridToHtml(const TextGrid& grid, std::string_view headingCols, std::
 std::string PictureToHtml(std::string_view caption, const std::filesystem::path& imagesFolder,
                           std::string_view fileName) {
   if (fileName.empty()) return {};
-  const std::filesystem::path path = imagesFolder / std::string(fileName);
+  // Only a file of the picture folder: a stored name with folders in it
+  // (an imported dossier's) never reaches other files.
+  const std::filesystem::path path = imagesFolder / std::filesystem::path(std::string(fileName)).filename();
   const std::uint16_t width = ImageWidth(path);
   std::string size;
   if (width > 400) {

@@ -22,7 +22,8 @@ std::string GridToHtml(const TextGrid& grid, std::string_view headingCols, std::
                        std::string_view title);
 
 // One picture with its caption, scaled to 400 pixels wide when wider; empty
-// text for an empty file name. `imagesFolder` is the program's picture folder.
+// text for an empty file name. `imagesFolder` is the program's picture
+// folder; only the last part of `fileName` counts.
 std::string PictureToHtml(std::string_view caption, const std::filesystem::path& imagesFolder,
                           std::string_view fileName);
 

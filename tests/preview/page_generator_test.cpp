@@ -335,6 +335,14 @@ TEST(PreviewPictures, WidePicturesAreScaledToFourHundredPixels) {
   }
 }
 
+TEST(PreviewPictures, StoredNamesNeverLeaveThePictureFolder) {
+  const std::filesystem::path images = "/prog/Images";
+  for (const char* stored : {"../../etc/secret.gif", "/etc/secret.gif", "sub/secret.gif"})
+    EXPECT_NE(PictureToHtml("c", images, stored).find("<IMG SRC=\"/prog/Images/secret.gif\" >"), std::string::npos)
+        << stored;
+  EXPECT_EQ(PictureToHtml("c", images, ""), "");
+}
+
 // ---- row blocks -----------------------------------------------------------------------
 
 TEST(PreviewRows, ConstructionRecordsShowLookupTextsInsteadOfCodes) {

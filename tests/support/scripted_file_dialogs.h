@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "common/file_dialog_service.h"
@@ -18,17 +19,11 @@ class ScriptedFileDialogs : public FileDialogService {
 
   std::optional<std::filesystem::path> OpenFile(const OpenFileRequest& request) override {
     requests_.push_back(request);
-    if (answers_.empty()) throw std::logic_error("unexpected file dialog: " + request.filter);
-    auto answer = answers_.front();
-    answers_.pop_front();
-    return answer;
+    return NextAnswer("unexpected file dialog: " + request.filter);
   }
   std::optional<std::filesystem::path> SaveFile(const SaveFileRequest& request) override {
     saveRequests_.push_back(request);
-    if (answers_.empty()) throw std::logic_error("unexpected save dialog: " + request.filter);
-    auto answer = answers_.front();
-    answers_.pop_front();
-    return answer;
+    return NextAnswer("unexpected save dialog: " + request.filter);
   }
   std::filesystem::path DesktopFolder() const override { return desktop_; }
 
@@ -37,6 +32,13 @@ class ScriptedFileDialogs : public FileDialogService {
   bool AllAnswersUsed() const { return answers_.empty(); }
 
  private:
+  std::optional<std::filesystem::path> NextAnswer(const std::string& unexpected) {
+    if (answers_.empty()) throw std::logic_error(unexpected);
+    auto answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+  }
+
   std::deque<std::optional<std::filesystem::path>> answers_;
   std::vector<OpenFileRequest> requests_;
   std::vector<SaveFileRequest> saveRequests_;
