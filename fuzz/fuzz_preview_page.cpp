@@ -30,15 +30,22 @@ struct FieldSlot {
 
 // Text fields, including the code fields whose values choose marks.
 constexpr FieldSlot kFields[] = {
-    {"NT_TBL_MAIN", "TECH_TITLE"},          {"NT_TBL_MAIN", "DVLP_TYPE_CODE"},
-    {"NT_TBL_MAIN", "OPEN_DIV_CD"},         {"NT_TBL_DESCRIPTION", "SUMMARY_DESC"},
-    {"NT_TBL_DETAIL", "COST_TYPE"},         {"NT_TBL_DETAIL", "CERTIFY_PATENT_STAT"},
-    {"NT_TBL_DETAIL", "CERTIFY_IDEA_GENERAL"}, {"NT_TBL_DETAIL", "SALES_POST_CODE"},
-    {"NT_TBL_DETAIL_FREE", "FREE_ITEM1"},   {"NT_TBL_PICTURE", "CERTIFY_PATENT_NO1"},
-    {"PL_TBL_PROJECT_PRIVATE", "PJT_NAME"}, {"NT_TBL_COMPANY", "SALES_ADDRESS_OTHER"},
+    {"NT_TBL_MAIN", "TECH_TITLE"},
+    {"NT_TBL_MAIN", "DVLP_TYPE_CODE"},
+    {"NT_TBL_MAIN", "OPEN_DIV_CD"},
+    {"NT_TBL_DESCRIPTION", "SUMMARY_DESC"},
+    {"NT_TBL_DETAIL", "COST_TYPE"},
+    {"NT_TBL_DETAIL", "CERTIFY_PATENT_STAT"},
+    {"NT_TBL_DETAIL", "CERTIFY_IDEA_GENERAL"},
+    {"NT_TBL_DETAIL", "SALES_POST_CODE"},
+    {"NT_TBL_DETAIL_FREE", "FREE_ITEM1"},
+    {"NT_TBL_PICTURE", "CERTIFY_PATENT_NO1"},
+    {"PL_TBL_PROJECT_PRIVATE", "PJT_NAME"},
+    {"NT_TBL_COMPANY", "SALES_ADDRESS_OTHER"},
 };
-constexpr const char* kControls[] = {"RATE_COST", "Label119", "GRP_TITLE1", "SALES_POST_CODE1", "SALES_POST_CODE2",
-                                     "lblCOST_TYPE", "PICTURE_A", "eTCntSUMMARYcol", "SUMMARY_TABLE_TITLE"};
+constexpr const char* kControls[] = {"RATE_COST",        "Label119",         "GRP_TITLE1",
+                                     "SALES_POST_CODE1", "SALES_POST_CODE2", "lblCOST_TYPE",
+                                     "PICTURE_A",        "eTCntSUMMARYcol",  "SUMMARY_TABLE_TITLE"};
 
 // The characters of `bytes` that CP932 maps, in order (the others dropped).
 std::string Cp932Only(std::string_view bytes) {

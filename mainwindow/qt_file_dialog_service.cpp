@@ -24,8 +24,8 @@ std::optional<std::filesystem::path> QtFileDialogService::OpenFile(const OpenFil
 
 std::optional<std::filesystem::path> QtFileDialogService::SaveFile(const SaveFileRequest& request) {
   const QString proposed = QString::fromStdString((request.folder / request.fileName).string());
-  const QString chosen =
-      QFileDialog::getSaveFileName(parent_, QString::fromStdString(request.title), proposed, QtNameFilter(request.filter));
+  const QString chosen = QFileDialog::getSaveFileName(parent_, QString::fromStdString(request.title), proposed,
+                                                      QtNameFilter(request.filter));
   if (chosen.isEmpty()) return std::nullopt;
   return std::filesystem::path(chosen.toStdString());
 }

@@ -114,15 +114,16 @@ constexpr std::array<GridControls, 5> kGrids = {{
 }};
 
 void FillDescription(Page& page, const Cursor& description, const ShownDossier& shown) {
-  for (const auto& [name, v] : CurrentFields(description)) {
-    const auto grid = std::find_if(kGrids.begin(), kGrids.end(), [&](const GridControls& g) { return name == g.grid; });
+  for (const Field& field : CurrentFields(description)) {
+    const auto grid =
+        std::find_if(kGrids.begin(), kGrids.end(), [&](const GridControls& g) { return field.name == g.grid; });
     if (grid == kGrids.end()) {
-      page.Fill(name, EscapeHtmlWithBreaks(v));
+      page.Fill(field.name, EscapeHtmlWithBreaks(field.text));
       continue;
     }
     // The grid on screen, not the stored text form.
-    page.Fill(name, GridToHtml(shown.Grid(grid->grid), shown.Text(grid->headingCols), shown.Text(grid->headingRows),
-                               shown.Text(grid->title)));
+    page.Fill(field.name, GridToHtml(shown.Grid(grid->grid), shown.Text(grid->headingCols),
+                                     shown.Text(grid->headingRows), shown.Text(grid->title)));
   }
 }
 
@@ -186,11 +187,11 @@ void FillFreeItems(Page& page, const Cursor& free) {
 // ---- NT_TBL_DETAIL -------------------------------------------------------
 
 bool IsYesNoField(std::string_view name) {
-  return OneOf(name, {"KEYWD_SAFETY_YN",      "KEYWD_ENV_YN",         "KEYWD_INFO_YN",       "KEYWD_COST_YN",
-                      "KEYWD_QUALITY_YN",     "KEYWD_LANDSCAPE_YN",   "KEYWD_TRADITION_YN",  "KEYWD_RECYCLE_YN",
-                      "TERGET_MAN_COUNT_YN",  "TERGET_MAN_POWER_YN",  "TERGET_EFFICIENCY_YN", "TERGET_ACCURACY_YN",
-                      "TERGET_ENDURANCE_YN",  "TERGET_SAFTY_YN",      "TERGET_WORK_ENV_YN",  "TERGET_AREA_ENV_YN",
-                      "TERGET_EARTH_ENV_YN",  "TERGET_RESOURCE_YN",   "TERGET_RESULT_YN",    "TERGET_RECYCLE_YN",
+  return OneOf(name, {"KEYWD_SAFETY_YN",     "KEYWD_ENV_YN",        "KEYWD_INFO_YN",        "KEYWD_COST_YN",
+                      "KEYWD_QUALITY_YN",    "KEYWD_LANDSCAPE_YN",  "KEYWD_TRADITION_YN",   "KEYWD_RECYCLE_YN",
+                      "TERGET_MAN_COUNT_YN", "TERGET_MAN_POWER_YN", "TERGET_EFFICIENCY_YN", "TERGET_ACCURACY_YN",
+                      "TERGET_ENDURANCE_YN", "TERGET_SAFTY_YN",     "TERGET_WORK_ENV_YN",   "TERGET_AREA_ENV_YN",
+                      "TERGET_EARTH_ENV_YN", "TERGET_RESOURCE_YN",  "TERGET_RESULT_YN",     "TERGET_RECYCLE_YN",
                       "TERGET_OTHER_YN"});
 }
 
@@ -304,8 +305,8 @@ std::string MissingTemplatePage(const std::filesystem::path& templateFile) {
   return JoinLinesCrLf(
       "<HTML>\n<HEAD>\n<META http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">\n</HEAD>\n"
       "<BODY>\n<P>" +
-      Cp932("印刷用のひな形ファイル「") + name + Cp932("」を読み込めません。プログラムのフォルダーにあるか確かめてください。") +
-      "</P>\n</BODY>\n</HTML>\n");
+      Cp932("印刷用のひな形ファイル「") + name +
+      Cp932("」を読み込めません。プログラムのフォルダーにあるか確かめてください。") + "</P>\n</BODY>\n</HTML>\n");
 }
 
 std::filesystem::path PreviewPageFile(const ProgramFolder& folder) { return folder.Root() / "NewTech.htm"; }

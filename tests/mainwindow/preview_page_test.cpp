@@ -1,20 +1,19 @@
 // The print-preview page on the real main form: building the page of the
 // open dossier for each section tab, the tab reset, the read-only local view
 // and the PDF file.
+#include "mainwindow/preview_page.h"
+
 #include <QImage>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTabBar>
 #include <QTabWidget>
-
-#include <QLineEdit>
-
-#include "mainwindow/scroll_page.h"
-#include "pages/text_tables.h"
 #include <QTextBrowser>
 #include <QtTest>
 
 #include "common/cp932_codec.h"
-#include "mainwindow/preview_page.h"
+#include "mainwindow/scroll_page.h"
+#include "pages/text_tables.h"
 #include "tests/mainwindow/lifecycle_fixture.h"
 #include "tests/support/scripted_file_dialogs.h"
 
@@ -179,14 +178,15 @@ class PreviewPageTest : public QObject {
 
     // Rendered as the user's viewer would: the first sheet carries the form.
     QProcess render;
-    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("40"),
-                                               QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                               QStringLiteral("1"), QString::fromStdString(pdf.string()),
-                                               QString::fromStdString((s.Root() / "sheet").string())});
+    render.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-f"),
+                  QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QString::fromStdString(pdf.string()),
+                  QString::fromStdString((s.Root() / "sheet").string())});
     QVERIFY2(render.waitForFinished(60000) && render.exitCode() == 0, "pdftoppm (poppler-utils) failed");
     QImage sheet;
     for (const auto& entry : fs::directory_iterator(s.Root()))
-      if (entry.path().filename().string().starts_with("sheet")) sheet.load(QString::fromStdString(entry.path().string()));
+      if (entry.path().filename().string().starts_with("sheet"))
+        sheet.load(QString::fromStdString(entry.path().string()));
     QVERIFY(!sheet.isNull());
     QVERIFY(sheet.height() > sheet.width());  // A4 portrait
     const double ink = InkShare(sheet);

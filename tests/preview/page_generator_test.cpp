@@ -131,8 +131,9 @@ TEST(PreviewMarks, PatentFlagsAndLicencesOfThePictureTable) {
                                {"CERTIFY_PATENT_GENERAL1", 1.0},
                                {"CERTIFY_PATENT_PRIVATE1", 0.0},
                                {"CERTIFY_PATENT_NO1", Sj("特許第1号\r\n特許第2号")}});
-  EXPECT_EQ(BuildWith(store, "<%=CERTIFY_PATENT_FLG1%>|<%=CERTIFY_PATENT_FLG2%>|<%=CERTIFY_PATENT_GENERAL1%>|"
-                             "<%=CERTIFY_PATENT_PRIVATE1%>|<%=CERTIFY_PATENT_NO1%>"),
+  EXPECT_EQ(BuildWith(store,
+                      "<%=CERTIFY_PATENT_FLG1%>|<%=CERTIFY_PATENT_FLG2%>|<%=CERTIFY_PATENT_GENERAL1%>|"
+                      "<%=CERTIFY_PATENT_PRIVATE1%>|<%=CERTIFY_PATENT_NO1%>"),
             "【出願中】||*||特許第1号<BR>特許第2号\r\n");
 }
 
@@ -157,8 +158,9 @@ TEST(PreviewMarks, OpenDivisionMarksOnlyItsThreeCodes) {
 // ---- comparison -------------------------------------------------------------
 
 TEST(PreviewComparison, RateBoxDecidesTheDirection) {
-  const std::string tpl = "<%=COMPARE_COST1%>|<%=COMPARE_COST2%>|<%=COMPARE_COST3%>|"
-                          "<%=COMPARE_COST_RATE1%>|<%=COMPARE_COST_RATE3%>|<%=COMPARE_COST%>";
+  const std::string tpl =
+      "<%=COMPARE_COST1%>|<%=COMPARE_COST2%>|<%=COMPARE_COST3%>|"
+      "<%=COMPARE_COST_RATE1%>|<%=COMPARE_COST_RATE3%>|<%=COMPARE_COST%>";
   const struct {
     const char* rate;
     const char* change;
@@ -200,8 +202,9 @@ TEST(PreviewComparison, TotalsRatesAndCostLines) {
              {{{"REC_ID", 7.0}, {"ORD", 1.0}, {"RECORD_TYPE", "0"}, {"ITEM", Sj("材料費")}, {"PRICE", 1200.5}},
               {{"REC_ID", 7.0}, {"ORD", 1.0}, {"RECORD_TYPE", "1"}, {"ITEM", Sj("労務費")}, {"PRICE", 900.0}}});
   store.shown.Set("TOTAL_NEW_TECH", "1,200.5").Set("RATE_COST", "-33.39").Set("RATE_PROCESS", "10");
-  const std::string page = BuildWith(store, "<%=TOTAL_NEW_TECH%>|<%=RATE_COST1%>|<%=RATE_PROCESS1%>|<%=BASE_UNIT%>|"
-                                            "<%=BASE_VALUE%>\n<%=NT_TBL_COMPARE_DETAIL%><%=NT_TBL_COMPARE_DETAIL2%>");
+  const std::string page = BuildWith(store,
+                                     "<%=TOTAL_NEW_TECH%>|<%=RATE_COST1%>|<%=RATE_PROCESS1%>|<%=BASE_UNIT%>|"
+                                     "<%=BASE_VALUE%>\n<%=NT_TBL_COMPARE_DETAIL%><%=NT_TBL_COMPARE_DETAIL2%>");
   const std::string row = [] {
     std::string cells;
     for (const char* text : {"材料費", "", "", "", "", "1200.5", ""})
@@ -263,10 +266,14 @@ TEST(PreviewDescription, LineBreaksBecomeBrAndTheGridOnScreenIsShown) {
             "一行目<BR><BR>三行目\r\n"
             "<CENTER>\r\n<CENTER>\r\n<TABLE BORDER=1 CELLPADDING=4 CELLSPACING=0 WIDTH=90%>\r\n"
             "<CAPTION>寸法表</CAPTION>\r\n"
-            "<TR>\r\n" + heading + "項目&nbsp;\r\n</TH>\r\n" + heading + "値&nbsp;\r\n</TH>\r\n</TR>\r\n"
-            "<TR>\r\n" + heading + "幅&nbsp;\r\n</TH>\r\n<TH>\r\n&nbsp;\r\n</TH>\r\n</TR>\r\n"
-            "</TABLE>\r\n</CENTER>\r\n</CENTER>\r\n"
-            "\r\n");  // the empty feature grid gives the empty text
+            "<TR>\r\n" +
+                heading + "項目&nbsp;\r\n</TH>\r\n" + heading +
+                "値&nbsp;\r\n</TH>\r\n</TR>\r\n"
+                "<TR>\r\n" +
+                heading +
+                "幅&nbsp;\r\n</TH>\r\n<TH>\r\n&nbsp;\r\n</TH>\r\n</TR>\r\n"
+                "</TABLE>\r\n</CENTER>\r\n</CENTER>\r\n"
+                "\r\n");  // the empty feature grid gives the empty text
 }
 
 TEST(PreviewDescription, GridExtentAndHeadingBoxes) {
@@ -304,8 +311,19 @@ TEST(PreviewDescription, GridExtentAndHeadingBoxes) {
 void WriteGif(const std::filesystem::path& path, int width, int height) {
   std::filesystem::create_directories(path.parent_path());
   std::ofstream out(path, std::ios::binary);
-  const char header[] = {'G', 'I', 'F', '8', '9', 'a', static_cast<char>(width & 0xFF), static_cast<char>(width >> 8),
-                         static_cast<char>(height & 0xFF), static_cast<char>(height >> 8), 0, 0, 0};
+  const char header[] = {'G',
+                         'I',
+                         'F',
+                         '8',
+                         '9',
+                         'a',
+                         static_cast<char>(width & 0xFF),
+                         static_cast<char>(width >> 8),
+                         static_cast<char>(height & 0xFF),
+                         static_cast<char>(height >> 8),
+                         0,
+                         0,
+                         0};
   out.write(header, sizeof header);
 }
 
@@ -330,7 +348,8 @@ TEST(PreviewPictures, WidePicturesAreScaledToFourHundredPixels) {
     if (c.width > 0) WriteGif(file, c.width, c.height);
     store.shown.Set("PICTURE_B", Sj("全景 <北側>"));
     const std::string page = BuildWith(store, "<%=PICTURE_A%><%=PICTURE_B%>");
-    EXPECT_EQ(page, "<CENTER>\r\n<IMG SRC=\"" + file.string() + "\" " + c.size + ">\r\n<BR>\r\n全景 &lt;北側&gt;\r\n</CENTER>\r\n\r\n")
+    EXPECT_EQ(page, "<CENTER>\r\n<IMG SRC=\"" + file.string() + "\" " + c.size +
+                        ">\r\n<BR>\r\n全景 &lt;北側&gt;\r\n</CENTER>\r\n\r\n")
         << c.width;
   }
 }
@@ -364,8 +383,7 @@ TEST(PreviewRows, ConstructionRecordsShowLookupTextsInsteadOfCodes) {
     for (const char* text : texts) html += std::string("<TD>") + text + "&nbsp;</TD>\r\n";
     return html + "</TR>\r\n";
   };
-  EXPECT_EQ(page, cells({"国道8号<BR>改良工事", "道路改良", "北陸地方整備局", "金沢河川国道事務所", "", "",
-                         "C-1"}) +
+  EXPECT_EQ(page, cells({"国道8号<BR>改良工事", "道路改良", "北陸地方整備局", "金沢河川国道事務所", "", "", "C-1"}) +
                       cells({"A&amp;B", "都道府県", "県", "", "", ""}) + "\r\n");
 }
 
@@ -448,11 +466,12 @@ TEST(PreviewEscaping, TypedTextShowsAsTyped) {
   store.shown.Set("GRP_TITLE1", "<i>");
   store.shown.GridOf("TEST_TABLE").Cell(1, 1) = "<b>x</b>";
   store.shown.Set("TEST_TABLE_TITLE", "<%=REG_NO%>");
-  const std::string page =
-      BuildWith(store, "<%=TECH_TITLE%>|<%=TECH_SUBTITLE%>|<%=SUMMARY%>|<%=APDX_DESC%>|<%=GRP_TITLE1%>\n"
-                       "<%=TEST_TABLE%>");
-  EXPECT_EQ(page.substr(0, page.find("<CENTER>")),
-            "&lt;5m &amp; &quot;A&quot;|&lt;%=TECH_DVLP_COMPANY%&gt;|a&lt;BR&gt;b\r\nc|&lt;%=REF_DESC%&gt;|&lt;i&gt;\r\n");
+  const std::string page = BuildWith(store,
+                                     "<%=TECH_TITLE%>|<%=TECH_SUBTITLE%>|<%=SUMMARY%>|<%=APDX_DESC%>|<%=GRP_TITLE1%>\n"
+                                     "<%=TEST_TABLE%>");
+  EXPECT_EQ(
+      page.substr(0, page.find("<CENTER>")),
+      "&lt;5m &amp; &quot;A&quot;|&lt;%=TECH_DVLP_COMPANY%&gt;|a&lt;BR&gt;b\r\nc|&lt;%=REF_DESC%&gt;|&lt;i&gt;\r\n");
   EXPECT_NE(page.find("<CAPTION>&lt;%=REG_NO%&gt;</CAPTION>"), std::string::npos);
   EXPECT_NE(page.find("&lt;b&gt;x&lt;/b&gt;&nbsp;"), std::string::npos);
 }

@@ -51,7 +51,8 @@ test::FilledShownDossier ShownFromStore(store::TDM1& dm) {
         .Set(std::string("eTCnt") + g.counts + "row", loaded.table.headingRows)
         .Set(std::string(g.grid) + "_TITLE", loaded.table.title);
   }
-  for (const char* picture : {"PICTURE_A", "PICTURE_B", "PICTURE_S", "PICTURE_T", "PICTURE_G", "PICTURE_H", "PICTURE_I"})
+  for (const char* picture :
+       {"PICTURE_A", "PICTURE_B", "PICTURE_S", "PICTURE_T", "PICTURE_G", "PICTURE_H", "PICTURE_I"})
     shown.Set(picture, dm.cursor("NT_TBL_PICTURE").fieldText(picture));
   for (const char* box : {"Level1", "Level2", "Level3", "Level4", "GRP_TITLE1"}) shown.Set(box, Sj("土工"));
   for (int group = 2; group <= 5; ++group)
