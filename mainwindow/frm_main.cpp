@@ -26,6 +26,7 @@
 #include "mainwindow/grid_helpers.h"
 #include "mainwindow/help_form.h"
 #include "mainwindow/list_page.h"
+#include "mainwindow/preview_page.h"
 #include "mainwindow/qt_file_dialog_service.h"
 #include "mainwindow/scroll_page.h"
 #include "pages/comparison_controls.h"
@@ -99,12 +100,14 @@ TFrmMain::TFrmMain(ProgramFolder folder, MessageService& messages, QWidget* pare
     entryPages_[i]->setObjectName(QString::fromLatin1(spec.pageName));
     pageControl_->addTab(entryPages_[i], QString::fromUtf8(spec.caption));
   }
-  previewPage_ = new QWidget(pageControl_);
-  previewPage_->setObjectName(QStringLiteral("TabSheet5"));
-  pageControl_->addTab(previewPage_, QStringLiteral("　　 印刷プレビュー 　　"));
   connect(listPage_, &ListPage::CloseRequested, this, &QWidget::close);
   auto* fields = new pages::EntryPages(
       {EntryPage(0)->Panel(), EntryPage(1)->Panel(), EntryPage(2)->Panel(), EntryPage(3)->Panel()}, messages_, this);
+  previewPage_ = new PreviewPage(folder_, messages_, fields->Shown(), pageControl_);
+  pageControl_->addTab(previewPage_, QStringLiteral("　　 印刷プレビュー 　　"));
+  connect(this, &TFrmMain::DataModuleAttached, previewPage_,
+          [this](store::TDM1& dataModule) { previewPage_->Attach(&dataModule, dialogs_); });
+  connect(this, &TFrmMain::DataModuleDetaching, previewPage_, [this] { previewPage_->Attach(nullptr, nullptr); });
   // The fields bind to their tables once the store is open, and take part in
   // the dossier's new/edit/save/check steps from then on.
   connect(this, &TFrmMain::DataModuleAttached, fields, [this, fields](store::TDM1& dataModule) {
@@ -303,7 +306,7 @@ bool TFrmMain::OnListPage() const { return pageControl_->currentIndex() == 0; }
 void TFrmMain::ShowListPage() { ShowPageItself(listPage_); }
 
 void TFrmMain::ShowDossierPages() {
-  // The preview's tab strip joins here with the preview page.
+  previewPage_->ResetSection();
   ShowPageItself(EntryPage(0));
 }
 
@@ -431,6 +434,10 @@ void TFrmMain::PageControl1Change(int index) {
     if (auto* tabs = qobject_cast<QTabWidget*>(subPage->parentWidget()->parentWidget()))
       tabs->setCurrentWidget(subPage);
   }
+  // The preview opens on the whole dossier, built afresh once the page left
+  // has done its part.
+  previewPage_->ResetSection();
+  if (pageControl_->currentWidget() == previewPage_) previewPage_->PrintPreview();
 }
 
 bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {

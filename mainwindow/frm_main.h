@@ -26,6 +26,7 @@ class QTabWidget;
 namespace tessaline {
 
 class ListPage;
+class PreviewPage;
 class ScrollPage;
 class TFrmCompare;
 class TFrmCostType;
@@ -84,6 +85,7 @@ class TFrmMain : public QWidget, public LifecycleForm {
   TFrmCostType& CostType() const { return *costType_; }
   ListPage* List() const { return listPage_; }
   ScrollPage* EntryPage(int index) const { return entryPages_.at(static_cast<std::size_t>(index)); }
+  PreviewPage* Preview() const { return previewPage_; }
 
  signals:
   void HelpRequested();
@@ -125,7 +127,7 @@ class TFrmMain : public QWidget, public LifecycleForm {
   QTabWidget* pageControl_ = nullptr;
   ListPage* listPage_ = nullptr;
   std::array<ScrollPage*, 4> entryPages_{};
-  QWidget* previewPage_ = nullptr;
+  PreviewPage* previewPage_ = nullptr;
   QAction* actNew_ = nullptr;
   QAction* actEdit_ = nullptr;
   QAction* actDell_ = nullptr;

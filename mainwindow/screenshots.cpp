@@ -9,12 +9,15 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextBrowser>
 
 #include "dialogs/frm_compare.h"
 #include "dialogs/frm_cost_type.h"
 #include "mainwindow/dossier_lifecycle.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/list_page.h"
+#include "mainwindow/page_pdf.h"
+#include "mainwindow/preview_page.h"
 #include "mainwindow/scroll_page.h"
 #include "store/data_module.h"
 
@@ -66,6 +69,11 @@ bool SavePageScreenshots(TFrmMain& form, const QString& folder) {
     // The whole panel of an entry page, below what the window shows.
     if (i <= 4) saved = Save(*form.EntryPage(i - 1)->Panel(), folder, QStringLiteral("page-%1-whole").arg(i)) && saved;
   }
+  // The preview as printed, for rendering beside the screenshots.
+  std::string error;
+  saved = WritePagePdf(*form.Preview()->Browser()->document(),
+                       QDir(folder).filePath(QStringLiteral("preview.pdf")).toStdString(), error) &&
+          saved;
   form.PageControl()->setCurrentIndex(0);
   return saved;
 }

@@ -11,7 +11,8 @@ class TDM1;
 }
 
 // Saves a picture of every page of the main form as page-N.png into
-// `folder` (for review of the layout).
+// `folder` (for review of the layout), and the preview page as it prints as
+// preview.pdf.
 bool SavePageScreenshots(TFrmMain& form, const QString& folder);
 
 // Opens the stored dossier with the most cost lines and saves pictures of

@@ -15,6 +15,8 @@ packages=(
   lhasa p7zip-full libarchive-tools jlha-utils
   # Japanese font, and a virtual display for screenshots
   fonts-ipafont-gothic xvfb xauth
+  # PDF pages rendered to pictures (the preview's PDF test, the screenshots)
+  poppler-utils
   # the Debian package: cpack's dependency scan, its check, the unprivileged
   # start of the package test
   dpkg-dev file lintian util-linux

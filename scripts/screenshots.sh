@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the program on a virtual display on a sample store of 30 generated
 # dossiers (a copy of the assembled program folder) and saves a picture of
-# every page of the main form into build/dev/screenshots/ for review.
+# every page of the main form (the preview also as PDF and its first sheet
+# rendered) into build/dev/screenshots/ for review.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$(realpath -m "${1:-build/dev/screenshots}")
@@ -12,4 +13,6 @@ rm -rf "$sample/FLATT_FILES/CdsBK"
 build/dev/tools/make_sample_store "$sample/FLATT_FILES" 30
 mkdir -p "$out"
 TESSALINE_HOME=$(realpath "$sample") TESSALINE_SCREENSHOTS=$out xvfb-run -a "$sample/Veltrosa"
+# The first printed sheet of the preview, as a PDF viewer shows it.
+pdftoppm -png -r 60 -f 1 -l 1 -singlefile "$out/preview.pdf" "$out/preview-pdf-page-1"
 ls "$out"
