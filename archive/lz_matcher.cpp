@@ -22,6 +22,28 @@ struct Match {
   std::size_t distance = 0;
 };
 
+// How many bytes from `a` and `b` on are equal, up to `max_len`.
+static_assert(std::endian::native == std::endian::little, "MatchLength counts bytes from the low end");
+std::size_t MatchLength(const std::uint8_t* a, const std::uint8_t* b, std::size_t max_len) {
+  std::size_t len = 0;
+  while (len + 8 <= max_len) {
+    std::uint64_t x = 0;
+    std::uint64_t y = 0;
+    std::memcpy(&x, a + len, 8);
+    std::memcpy(&y, b + len, 8);
+    if (x != y) return len + static_cast<std::size_t>(std::countr_zero(x ^ y) / 8);
+    len += 8;
+  }
+  while (len < max_len && a[len] == b[len]) ++len;
+  return len;
+}
+
+std::uint32_t KeyHash(const std::uint8_t* p, std::size_t key) {
+  std::uint32_t value = std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16;
+  if (key == 4) value |= std::uint32_t{p[3]} << 24;
+  return (value * 2654435761U) >> (32 - kHashBits);
+}
+
 // Matches of one position by increasing length; a position has at most one
 // per length from kMinMatch to kMaxMatch, so a fixed array holds them all.
 class Candidates {
@@ -38,16 +60,49 @@ class Candidates {
   std::size_t size_ = 0;
 };
 
-// Chains of earlier positions that share their first three bytes.
-class HashChains {
+// The nearest earlier position with the same three bytes, for the matches of
+// three bytes that chains of four-byte keys do not hold.
+class NearestThree {
  public:
-  explicit HashChains(std::span<const std::uint8_t> data)
-      : data_(data), head_(std::size_t{1} << kHashBits, -1), prev_(kLh5Window, -1) {}
+  explicit NearestThree(std::span<const std::uint8_t> data) : data_(data), last_(std::size_t{1} << kHashBits, -1) {}
 
-  // Adds the three bytes at `pos` and returns the previous position with the same hash.
+  // Records `pos` and returns the position recorded before it under the same hash.
   std::int32_t Insert(std::size_t pos) {
     if (pos + kMinMatch > data_.size()) return -1;
-    const std::uint32_t h = Hash(pos);
+    std::int32_t& slot = last_[KeyHash(data_.data() + pos, kMinMatch)];
+    const std::int32_t older = slot;
+    slot = static_cast<std::int32_t>(pos);
+    return older;
+  }
+
+  // The match of `pos` with `older` (from Insert) into `out`, when it lies in the window and matches.
+  void Offer(std::size_t pos, std::int32_t older, Candidates& out) const {
+    if (older < 0 || pos - static_cast<std::size_t>(older) >= kLh5Window) return;
+    const std::uint8_t* here = data_.data() + pos;
+    const std::uint8_t* there = data_.data() + older;
+    const std::size_t max_len = std::min(kMaxMatch, data_.size() - pos);
+    if (there[0] != here[0]) return;  // another key under the same hash
+    const std::size_t len = MatchLength(there, here, max_len);
+    if (len >= kMinMatch) out.push_back({len, pos - static_cast<std::size_t>(older)});
+  }
+
+ private:
+  std::span<const std::uint8_t> data_;
+  std::vector<std::int32_t> last_;
+};
+
+// Chains of earlier positions that share their first `key` bytes (three or
+// four: longer keys make shorter chains, at the price of the matches of
+// three bytes, which are then looked up apart).
+class HashChains {
+ public:
+  explicit HashChains(std::span<const std::uint8_t> data, std::size_t key = kMinMatch)
+      : data_(data), key_(key), head_(std::size_t{1} << kHashBits, -1), prev_(kLh5Window, -1) {}
+
+  // Adds the key at `pos` and returns the previous position with the same hash.
+  std::int32_t Insert(std::size_t pos) {
+    if (pos + key_ > data_.size()) return -1;
+    const std::uint32_t h = Hash(pos, key_);
     const std::int32_t older = head_[h];
     prev_[pos & (kLh5Window - 1)] = older;
     head_[h] = static_cast<std::int32_t>(pos);
@@ -56,13 +111,13 @@ class HashChains {
 
   // The candidates the cost-driven parse weighs: walking back from the
   // nearest position, every match longer than all nearer ones (so by
-  // increasing length), at most `chain` positions and up to one of `nice` bytes.
+  // increasing length), at most `chain` positions and up to one of `nice`
+  // bytes; after those already in `out` (nearer ones, by increasing length).
   void Collect(std::size_t pos, std::int32_t candidate, int chain, std::size_t nice, Candidates& out) const {
-    out.clear();
     const std::size_t max_len = std::min(kMaxMatch, data_.size() - pos);
-    if (max_len < kMinMatch) return;
-    const std::size_t lowest = pos > kLh5Window ? pos - kLh5Window : 0;
-    std::size_t best = kMinMatch - 1;
+    std::size_t best = out.empty() ? kMinMatch - 1 : out.back().length;
+    if (max_len < kMinMatch || best >= std::min(nice, max_len)) return;
+    const std::size_t lowest = pos >= kLh5Window ? pos - kLh5Window + 1 : 0;  // distances up to 8191
     const std::uint8_t* here = data_.data() + pos;
     while (candidate >= 0 && static_cast<std::size_t>(candidate) >= lowest && chain-- > 0) {
       const auto cand = static_cast<std::size_t>(candidate);
@@ -107,29 +162,12 @@ class HashChains {
   }
 
  private:
-  // All 24 bits of the three bytes spread over the hash (a shifted xor keeps
-  // only the low bits of the first byte, crowding the chains of CP932 text).
-  std::uint32_t Hash(std::size_t pos) const {
-    const std::uint8_t* p = data_.data() + pos;
-    const std::uint32_t three = std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16;
-    return (three * 2654435761U) >> (32 - kHashBits);
-  }
-
-  static std::size_t MatchLength(const std::uint8_t* a, const std::uint8_t* b, std::size_t max_len) {
-    std::size_t len = 0;
-    while (len + 8 <= max_len) {
-      std::uint64_t x = 0;
-      std::uint64_t y = 0;
-      std::memcpy(&x, a + len, 8);
-      std::memcpy(&y, b + len, 8);
-      if (x != y) return len + static_cast<std::size_t>(std::countr_zero(x ^ y) / 8);
-      len += 8;
-    }
-    while (len < max_len && a[len] == b[len]) ++len;
-    return len;
-  }
+  // All bits of the key spread over the hash (a shifted xor keeps only the
+  // low bits of the first byte, crowding the chains of CP932 text).
+  std::uint32_t Hash(std::size_t pos, std::size_t key) const { return KeyHash(data_.data() + pos, key); }
 
   std::span<const std::uint8_t> data_;
+  std::size_t key_;
   std::vector<std::int32_t> head_;
   std::vector<std::int32_t> prev_;
 };
@@ -202,7 +240,8 @@ std::vector<Lh5Code> OptimalCodes(std::span<const std::uint8_t> data, const Matc
   // Indexed from the span's start; a match from its last position ends at most kMaxMatch further.
   std::vector<std::uint32_t> price(kParseSpan + kMaxMatch + 1);
   std::vector<Lh5Code> step(kParseSpan + kMaxMatch + 1);
-  HashChains chains(data);
+  HashChains chains(data, 4);
+  NearestThree threes(data);
   Candidates candidates;
   std::vector<Lh5Code> codes;
   codes.reserve(n / 4 + 16);
@@ -216,8 +255,11 @@ std::vector<Lh5Code> OptimalCodes(std::span<const std::uint8_t> data, const Matc
       // Every position stays a candidate for later ones (a chain insert is
       // cheap); only positions inside a long match go unweighed.
       const std::int32_t nearest = chains.Insert(i);
+      const std::int32_t nearest_three = threes.Insert(i);
       const std::size_t at = i - start;
       if (i < decided_until || price[at] == kUnreached) continue;
+      candidates.clear();
+      threes.Offer(i, nearest_three, candidates);
       chains.Collect(i, nearest, settings.optimal_chain, settings.optimal_take_length, candidates);
       const std::uint32_t here = price[at];
       if (const std::uint32_t p = here + model.Literal(data[i]); p < price[at + 1]) {
@@ -244,7 +286,10 @@ std::vector<Lh5Code> OptimalCodes(std::span<const std::uint8_t> data, const Matc
     // weighed position reaches its successor, or a long match jumps past it.
     std::size_t end = span_end;
     while (price[end - start] == kUnreached) ++end;
-    for (std::size_t i = span_end; i < end; ++i) chains.Insert(i);
+    for (std::size_t i = span_end; i < end; ++i) {
+      chains.Insert(i);
+      threes.Insert(i);
+    }
     span_codes.clear();
     for (std::size_t at = end - start; at > 0;) {
       const Lh5Code code = step[at];
@@ -280,7 +325,6 @@ std::vector<Lh5Code> FindLh5Codes(std::span<const std::uint8_t> data, const Matc
 namespace {
 
 std::vector<Lh5Code> LazyCodes(std::span<const std::uint8_t> data, const MatcherSettings& settings) {
-  static_assert(std::endian::native == std::endian::little, "MatchLength counts bytes from the low end");
   std::vector<Lh5Code> codes;
   codes.reserve(data.size() / 3 + 16);
   HashChains chains(data);
