@@ -15,14 +15,16 @@ std::string Failure(const std::filesystem::path& path, const char* what) {
   return path.string() + ": " + what + ": " + std::strerror(errno);
 }
 
-// A temporary file is the target's name, this marker and six characters of mkstemp.
+// A temporary file is the target's name (tables and pictures have an
+// extension), this marker and six characters of mkstemp.
 constexpr std::string_view kTemporaryMarker = ".tmp-";
 constexpr std::size_t kUniqueLength = 6;
 
 bool IsTemporaryName(const std::string& name) {
   const std::size_t marker = name.rfind(kTemporaryMarker);
-  return marker != std::string::npos && marker > 0 &&
-         name.size() == marker + kTemporaryMarker.size() + kUniqueLength;
+  if (marker == std::string::npos || name.size() != marker + kTemporaryMarker.size() + kUniqueLength) return false;
+  const std::size_t dot = name.rfind('.', marker == 0 ? 0 : marker - 1);
+  return marker > 0 && dot != std::string::npos && dot > 0 && dot < marker - 1;
 }
 
 }  // namespace

@@ -269,6 +269,21 @@ TEST_F(CrashSafety, FullDiskReportsEveryFailedWriteAndKeepsTheOldFile) {
   }
 }
 
+TEST(LeftoverTemporaryFiles, OnlyWhatAWriteLeftGoes) {
+  const std::vector<std::pair<std::string, bool>> files = {
+      {"NT_TBL_MAIN.cds.tmp-A01OSe", true},   // a table write cut short
+      {"XXK-000001S.jpg.tmp-x7Yz09", true},   // a picture copy cut short
+      {"NT_TBL_MAIN.cds", false},
+      {"XXK-000001S.tmp-abcdef", false},      // a picture chosen with an odd extension
+      {"NT_TBL_MAIN.cds.tmp-short", false},
+      {"notes.tmp-abcdef.txt", false},
+  };
+  TempDir dir;
+  for (const auto& [name, leftover] : files) WriteFileAtomically(dir.path() / name, "bytes");
+  RemoveLeftoverTemporaryFiles(dir.path());
+  for (const auto& [name, leftover] : files) EXPECT_EQ(fs::exists(dir.path() / name), !leftover) << name;
+}
+
 }  // namespace
 }  // namespace tessaline::store::testing
 
