@@ -12,30 +12,129 @@ namespace tessaline::archive {
 namespace {
 
 constexpr int kHashBits = 15;
-constexpr std::uint32_t kHashMask = (1U << kHashBits) - 1;
 constexpr std::size_t kCostSample = std::size_t{1} << 16;
 constexpr std::uint64_t kHardlyShrinks = 95;  // percent of the input size
+constexpr int kHardlyShrinksChain = 8;
+constexpr std::size_t kParseSpan = std::size_t{1} << 15;  // positions the cost-driven parse decides at once
 
-// Chains of earlier positions that share their first three bytes.
-class HashChains {
+struct Match {
+  std::size_t length = 0;
+  std::size_t distance = 0;
+};
+
+// How many bytes from `a` and `b` on are equal, up to `max_len`.
+static_assert(std::endian::native == std::endian::little, "MatchLength counts bytes from the low end");
+std::size_t MatchLength(const std::uint8_t* a, const std::uint8_t* b, std::size_t max_len) {
+  std::size_t len = 0;
+  while (len + 8 <= max_len) {
+    std::uint64_t x = 0;
+    std::uint64_t y = 0;
+    std::memcpy(&x, a + len, 8);
+    std::memcpy(&y, b + len, 8);
+    if (x != y) return len + static_cast<std::size_t>(std::countr_zero(x ^ y) / 8);
+    len += 8;
+  }
+  while (len < max_len && a[len] == b[len]) ++len;
+  return len;
+}
+
+std::uint32_t KeyHash(const std::uint8_t* p, std::size_t key) {
+  std::uint32_t value = std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16;
+  if (key == 4) value |= std::uint32_t{p[3]} << 24;
+  return (value * 2654435761U) >> (32 - kHashBits);
+}
+
+// Matches of one position by increasing length; a position has at most one
+// per length from kMinMatch to kMaxMatch, so a fixed array holds them all.
+class Candidates {
  public:
-  explicit HashChains(std::span<const std::uint8_t> data)
-      : data_(data), head_(std::size_t{1} << kHashBits, -1), prev_(kLh5Window, -1) {}
+  void clear() { size_ = 0; }
+  void push_back(Match m) { items_[size_++] = m; }
+  bool empty() const { return size_ == 0; }
+  const Match& back() const { return items_[size_ - 1]; }
+  const Match* begin() const { return items_.data(); }
+  const Match* end() const { return items_.data() + size_; }
 
-  // Adds the three bytes at `pos` and returns the previous position with the same hash.
+ private:
+  std::array<Match, kMaxMatch - kMinMatch + 1> items_{};
+  std::size_t size_ = 0;
+};
+
+// The nearest earlier position with the same three bytes, for the matches of
+// three bytes that chains of four-byte keys do not hold.
+class NearestThree {
+ public:
+  explicit NearestThree(std::span<const std::uint8_t> data) : data_(data), last_(std::size_t{1} << kHashBits, -1) {}
+
+  // Records `pos` and returns the position recorded before it under the same hash.
   std::int32_t Insert(std::size_t pos) {
     if (pos + kMinMatch > data_.size()) return -1;
-    const std::uint32_t h = Hash(pos);
+    std::int32_t& slot = last_[KeyHash(data_.data() + pos, kMinMatch)];
+    const std::int32_t older = slot;
+    slot = static_cast<std::int32_t>(pos);
+    return older;
+  }
+
+  // The match of `pos` with `older` (from Insert) into `out`, when it lies in the window and matches.
+  void Offer(std::size_t pos, std::int32_t older, Candidates& out) const {
+    if (older < 0 || pos - static_cast<std::size_t>(older) >= kLh5Window) return;
+    const std::uint8_t* here = data_.data() + pos;
+    const std::uint8_t* there = data_.data() + older;
+    const std::size_t max_len = std::min(kMaxMatch, data_.size() - pos);
+    if (there[0] != here[0]) return;  // another key under the same hash
+    const std::size_t len = MatchLength(there, here, max_len);
+    if (len >= kMinMatch) out.push_back({len, pos - static_cast<std::size_t>(older)});
+  }
+
+ private:
+  std::span<const std::uint8_t> data_;
+  std::vector<std::int32_t> last_;
+};
+
+// Chains of earlier positions that share their first `key` bytes (three or
+// four: longer keys make shorter chains, at the price of the matches of
+// three bytes, which are then looked up apart).
+class HashChains {
+ public:
+  explicit HashChains(std::span<const std::uint8_t> data, std::size_t key = kMinMatch)
+      : data_(data), key_(key), head_(std::size_t{1} << kHashBits, -1), prev_(kLh5Window, -1) {}
+
+  // Adds the key at `pos` and returns the previous position with the same hash.
+  std::int32_t Insert(std::size_t pos) {
+    if (pos + key_ > data_.size()) return -1;
+    const std::uint32_t h = Hash(pos, key_);
     const std::int32_t older = head_[h];
     prev_[pos & (kLh5Window - 1)] = older;
     head_[h] = static_cast<std::int32_t>(pos);
     return older;
   }
 
-  struct Match {
-    std::size_t length = 0;
-    std::size_t distance = 0;
-  };
+  // The candidates the cost-driven parse weighs: walking back from the
+  // nearest position, every match longer than all nearer ones (so by
+  // increasing length), at most `chain` positions and up to one of `nice`
+  // bytes; after those already in `out` (nearer ones, by increasing length).
+  void Collect(std::size_t pos, std::int32_t candidate, int chain, std::size_t nice, Candidates& out) const {
+    const std::size_t max_len = std::min(kMaxMatch, data_.size() - pos);
+    std::size_t best = out.empty() ? kMinMatch - 1 : out.back().length;
+    if (max_len < kMinMatch || best >= std::min(nice, max_len)) return;
+    const std::size_t lowest = pos >= kLh5Window ? pos - kLh5Window + 1 : 0;  // distances up to 8191
+    const std::uint8_t* here = data_.data() + pos;
+    while (candidate >= 0 && static_cast<std::size_t>(candidate) >= lowest && chain-- > 0) {
+      const auto cand = static_cast<std::size_t>(candidate);
+      const std::uint8_t* there = data_.data() + cand;
+      if (there[best] == here[best]) {
+        const std::size_t len = MatchLength(there, here, max_len);
+        if (len > best) {
+          best = len;
+          out.push_back({len, pos - cand});
+          if (len >= nice || len == max_len) return;
+        }
+      }
+      const std::int32_t next = prev_[cand & (kLh5Window - 1)];
+      if (next >= candidate) return;  // the slot was reused by a newer position
+      candidate = next;
+    }
+  }
 
   Match Longest(std::size_t pos, std::int32_t candidate, std::size_t beat, const MatcherSettings& s) const {
     Match best{beat, 0};
@@ -63,114 +162,20 @@ class HashChains {
   }
 
  private:
-  std::uint32_t Hash(std::size_t pos) const {
-    const std::uint8_t* p = data_.data() + pos;
-    return ((std::uint32_t{p[0]} << 10) ^ (std::uint32_t{p[1]} << 5) ^ p[2]) & kHashMask;
-  }
-
-  static std::size_t MatchLength(const std::uint8_t* a, const std::uint8_t* b, std::size_t max_len) {
-    std::size_t len = 0;
-    while (len + 8 <= max_len) {
-      std::uint64_t x = 0;
-      std::uint64_t y = 0;
-      std::memcpy(&x, a + len, 8);
-      std::memcpy(&y, b + len, 8);
-      if (x != y) return len + static_cast<std::size_t>(std::countr_zero(x ^ y) / 8);
-      len += 8;
-    }
-    while (len < max_len && a[len] == b[len]) ++len;
-    return len;
-  }
+  // All bits of the key spread over the hash (a shifted xor keeps only the
+  // low bits of the first byte, crowding the chains of CP932 text).
+  std::uint32_t Hash(std::size_t pos, std::size_t key) const { return KeyHash(data_.data() + pos, key); }
 
   std::span<const std::uint8_t> data_;
+  std::size_t key_;
   std::vector<std::int32_t> head_;
   std::vector<std::int32_t> prev_;
 };
 
 Lh5Code Literal(std::uint8_t byte) { return {byte, 0}; }
-Lh5Code Match(std::size_t length, std::size_t distance) {
+Lh5Code MatchCode(std::size_t length, std::size_t distance) {
   return {static_cast<std::uint16_t>(256 + length - kMinMatch), static_cast<std::uint16_t>(distance)};
 }
-
-// Positions of the window kept in a binary tree ordered by the bytes that
-// follow them, one tree per 3-byte hash. Inserting a position walks down its
-// tree and meets every earlier position that matches it longer than all
-// nearer ones: exactly the candidates the cost-driven parse weighs.
-class BinaryTrees {
- public:
-  explicit BinaryTrees(std::span<const std::uint8_t> data)
-      : data_(data), head_(std::size_t{1} << kHashBits, kEmpty), son_(2 * kCycle, kEmpty) {}
-
-  // Inserts `pos` and collects its candidates (increasing length). The tree
-  // compares at most `nice` bytes (long runs would otherwise cost a full
-  // comparison per position); the longest candidate is then extended.
-  void Insert(std::size_t pos, int cut, std::size_t nice, std::vector<HashChains::Match>& out) {
-    out.clear();
-    const std::size_t limit = std::min({nice, kMaxMatch, data_.size() - pos});
-    if (limit < kMinMatch) return;
-    InsertAndCollect(pos, limit, cut, out);
-    if (!out.empty() && out.back().length == limit) {
-      const std::size_t full = std::min(kMaxMatch, data_.size() - pos);
-      const std::uint8_t* cur = data_.data() + pos;
-      const std::uint8_t* there = cur - out.back().distance;
-      std::size_t len = limit;
-      while (len < full && there[len] == cur[len]) ++len;
-      out.back().length = len;
-    }
-  }
-
- private:
-  void InsertAndCollect(std::size_t pos, std::size_t limit, int cut, std::vector<HashChains::Match>& out) {
-    const std::uint8_t* cur = data_.data() + pos;
-    const std::uint32_t h = ((std::uint32_t{cur[0]} << 10) ^ (std::uint32_t{cur[1]} << 5) ^ cur[2]) & kHashMask;
-    std::int32_t candidate = head_[h];
-    head_[h] = static_cast<std::int32_t>(pos);
-    const std::size_t slot = pos % kCycle;
-    std::int32_t* smaller = &son_[2 * slot];     // where the next smaller position goes
-    std::int32_t* larger = &son_[2 * slot + 1];  // where the next larger position goes
-    std::size_t len_smaller = 0;
-    std::size_t len_larger = 0;
-    std::size_t best = kMinMatch - 1;
-    for (;;) {
-      const auto delta = pos - static_cast<std::size_t>(candidate);
-      if (candidate < 0 || delta >= kCycle || cut-- == 0) {
-        *smaller = *larger = kEmpty;
-        return;
-      }
-      std::int32_t* pair = &son_[2 * (static_cast<std::size_t>(candidate) % kCycle)];
-      const std::uint8_t* there = cur - delta;
-      std::size_t len = std::min(len_smaller, len_larger);
-      while (len < limit && there[len] == cur[len]) ++len;
-      if (len > best) {
-        best = len;
-        out.push_back({len, delta});
-      }
-      if (len == limit) {  // equal as far as we look: take over its children
-        *smaller = pair[0];
-        *larger = pair[1];
-        return;
-      }
-      if (there[len] < cur[len]) {
-        *smaller = candidate;
-        smaller = &pair[1];
-        candidate = *smaller;
-        len_smaller = len;
-      } else {
-        *larger = candidate;
-        larger = &pair[0];
-        candidate = *larger;
-        len_larger = len;
-      }
-    }
-  }
-
-  static constexpr std::int32_t kEmpty = -1;
-  static constexpr std::size_t kCycle = kLh5Window;  // distances up to 8191
-
-  std::span<const std::uint8_t> data_;
-  std::vector<std::int32_t> head_;
-  std::vector<std::int32_t> son_;
-};
 
 // Estimated bit costs (in sixteenths of a bit) of literals, match lengths
 // and distances, from the symbol frequencies of a parse.
@@ -226,49 +231,74 @@ class CostModel {
 std::vector<Lh5Code> LazyCodes(std::span<const std::uint8_t> data, const MatcherSettings& settings);
 
 // The cheapest path through all literals and candidate matches (forward
-// dynamic programming over positions).
+// dynamic programming over positions), decided span by span so that the
+// prices and steps stay small and warm in the cache.
 std::vector<Lh5Code> OptimalCodes(std::span<const std::uint8_t> data, const MatcherSettings& settings,
                                   const CostModel& model) {
   const std::size_t n = data.size();
   constexpr std::uint32_t kUnreached = UINT32_MAX;
-  std::vector<std::uint32_t> price(n + 1, kUnreached);
-  std::vector<Lh5Code> step(n + 1, Lh5Code{0, 0});
-  price[0] = 0;
-  BinaryTrees trees(data);
-  std::vector<HashChains::Match> candidates;
-  std::size_t decided_until = 0;  // positions inside a long match are not weighed
-  for (std::size_t i = 0; i < n; ++i) {
-    // Inside a long match a position is neither weighed nor kept as a candidate.
-    if (i < decided_until || price[i] == kUnreached) continue;
-    trees.Insert(i, settings.optimal_chain, settings.optimal_take_length, candidates);
-    const std::uint32_t here = price[i];
-    if (const std::uint32_t p = here + model.Literal(data[i]); p < price[i + 1]) {
-      price[i + 1] = p;
-      step[i + 1] = Literal(data[i]);
-    }
-    std::size_t shorter = kMinMatch - 1;
-    for (const HashChains::Match& m : candidates) {
-      const std::uint32_t base = here + model.Distance(m.distance);
-      auto offer = [&](std::size_t len) {
-        if (const std::uint32_t p = base + model.Length(len); p < price[i + len]) {
-          price[i + len] = p;
-          step[i + len] = Match(len, m.distance);
-        }
-      };
-      const std::size_t last_each = std::min(m.length, settings.optimal_all_lengths);
-      for (std::size_t len = shorter + 1; len <= last_each; ++len) offer(len);
-      if (m.length > std::max(last_each, shorter)) offer(m.length);
-      shorter = m.length;
-    }
-    if (shorter >= settings.optimal_take_length) decided_until = i + shorter;
-  }
+  // Indexed from the span's start; a match from its last position ends at most kMaxMatch further.
+  std::vector<std::uint32_t> price(kParseSpan + kMaxMatch + 1);
+  std::vector<Lh5Code> step(kParseSpan + kMaxMatch + 1);
+  HashChains chains(data, 4);
+  NearestThree threes(data);
+  Candidates candidates;
   std::vector<Lh5Code> codes;
-  for (std::size_t pos = n; pos > 0;) {
-    const Lh5Code code = step[pos];
-    codes.push_back(code);
-    pos -= code.symbol < 256 ? 1 : code.symbol - 256 + kMinMatch;
+  codes.reserve(n / 4 + 16);
+  std::vector<Lh5Code> span_codes;
+  for (std::size_t start = 0; start < n;) {
+    const std::size_t span_end = std::min(n, start + kParseSpan);
+    std::fill(price.begin(), price.end(), kUnreached);
+    price[0] = 0;
+    std::size_t decided_until = 0;  // positions inside a long match are not weighed
+    for (std::size_t i = start; i < span_end; ++i) {
+      // Every position stays a candidate for later ones (a chain insert is
+      // cheap); only positions inside a long match go unweighed.
+      const std::int32_t nearest = chains.Insert(i);
+      const std::int32_t nearest_three = threes.Insert(i);
+      const std::size_t at = i - start;
+      if (i < decided_until || price[at] == kUnreached) continue;
+      candidates.clear();
+      threes.Offer(i, nearest_three, candidates);
+      chains.Collect(i, nearest, settings.optimal_chain, settings.optimal_take_length, candidates);
+      const std::uint32_t here = price[at];
+      if (const std::uint32_t p = here + model.Literal(data[i]); p < price[at + 1]) {
+        price[at + 1] = p;
+        step[at + 1] = Literal(data[i]);
+      }
+      std::size_t shorter = kMinMatch - 1;
+      for (const Match& m : candidates) {
+        const std::uint32_t base = here + model.Distance(m.distance);
+        auto offer = [&](std::size_t len) {
+          if (const std::uint32_t p = base + model.Length(len); p < price[at + len]) {
+            price[at + len] = p;
+            step[at + len] = MatchCode(len, m.distance);
+          }
+        };
+        const std::size_t last_each = std::min(m.length, settings.optimal_all_lengths);
+        for (std::size_t len = shorter + 1; len <= last_each; ++len) offer(len);
+        if (m.length > std::max(last_each, shorter)) offer(m.length);
+        shorter = m.length;
+      }
+      if (shorter >= settings.optimal_take_length) decided_until = i + shorter;
+    }
+    // The span ends at the first reached position from its end on: the last
+    // weighed position reaches its successor, or a long match jumps past it.
+    std::size_t end = span_end;
+    while (price[end - start] == kUnreached) ++end;
+    for (std::size_t i = span_end; i < end; ++i) {
+      chains.Insert(i);
+      threes.Insert(i);
+    }
+    span_codes.clear();
+    for (std::size_t at = end - start; at > 0;) {
+      const Lh5Code code = step[at];
+      span_codes.push_back(code);
+      at -= code.symbol < 256 ? 1 : code.symbol - 256 + kMinMatch;
+    }
+    codes.insert(codes.end(), span_codes.rbegin(), span_codes.rend());
+    start = end;
   }
-  std::reverse(codes.begin(), codes.end());
   return codes;
 }
 
@@ -280,9 +310,12 @@ std::vector<Lh5Code> FindLh5Codes(std::span<const std::uint8_t> data, const Matc
   const std::span<const std::uint8_t> start = data.first(std::min(data.size(), kCostSample));
   std::vector<Lh5Code> sample = LazyCodes(start, settings);
   const CostModel model(sample);
-  // Data that hardly shrinks (pictures, archives) gains nothing from weighing.
+  // Data that hardly shrinks (pictures, archives) gains nothing from
+  // weighing, nor from a deep search for the few matches it has.
   if (model.Estimate(sample) * 100 >= start.size() * 16 * 8 * kHardlyShrinks) {
-    return start.size() == data.size() ? sample : LazyCodes(data, settings);
+    MatcherSettings shallow = settings;
+    shallow.max_chain = std::min(settings.max_chain, kHardlyShrinksChain);
+    return LazyCodes(data, shallow);
   }
   std::vector<Lh5Code> codes = OptimalCodes(data, settings, model);
   for (int round = 1; round < settings.optimal_rounds; ++round) codes = OptimalCodes(data, settings, CostModel(codes));
@@ -292,25 +325,24 @@ std::vector<Lh5Code> FindLh5Codes(std::span<const std::uint8_t> data, const Matc
 namespace {
 
 std::vector<Lh5Code> LazyCodes(std::span<const std::uint8_t> data, const MatcherSettings& settings) {
-  static_assert(std::endian::native == std::endian::little, "MatchLength counts bytes from the low end");
   std::vector<Lh5Code> codes;
   codes.reserve(data.size() / 3 + 16);
   HashChains chains(data);
   // The match found at the previous position waits for one step: when the
   // current position matches longer, the previous byte goes out as a literal.
-  HashChains::Match pending;
+  Match pending;
   bool have_pending = false;
   std::size_t pos = 0;
   while (pos < data.size()) {
     const std::int32_t candidate = chains.Insert(pos);
-    HashChains::Match current;
+    Match current;
     if (!have_pending || pending.length < settings.lazy_limit) {
       current = chains.Longest(pos, candidate, have_pending ? std::max(pending.length, kMinMatch - 1) : kMinMatch - 1,
                                settings);
       if (current.length == kMinMatch && current.distance > settings.far_three) current = {};
     }
     if (have_pending && pending.length >= kMinMatch && current.length <= pending.length) {
-      codes.push_back(Match(pending.length, pending.distance));
+      codes.push_back(MatchCode(pending.length, pending.distance));
       const std::size_t end = pos - 1 + pending.length;
       for (std::size_t p = pos + 1; p < end; ++p) chains.Insert(p);
       pos = end;
@@ -324,7 +356,7 @@ std::vector<Lh5Code> LazyCodes(std::span<const std::uint8_t> data, const Matcher
   }
   if (have_pending) {
     if (pending.length >= kMinMatch)
-      codes.push_back(Match(pending.length, pending.distance));
+      codes.push_back(MatchCode(pending.length, pending.distance));
     else
       codes.push_back(Literal(data[pos - 1]));
   }

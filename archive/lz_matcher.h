@@ -28,14 +28,14 @@ struct MatcherSettings {
   std::size_t far_three = 2048;
   // kLazy: the longest match wins, one position ahead considered (fast).
   // kOptimal: the cheapest path through every candidate under estimated bit
-  // costs (about 5% smaller on text, several times slower).
+  // costs (about 5% smaller on text, about twice as slow).
   enum class Parse { kLazy, kOptimal };
   Parse parse = Parse::kOptimal;
-  // The cost-driven parse: rounds, tree candidates per position, and the
-  // match length taken without weighing.
+  // The cost-driven parse: rounds, chain positions searched per position,
+  // and the match length taken without weighing the positions it covers.
   int optimal_rounds = 1;
-  int optimal_chain = 16;
-  std::size_t optimal_take_length = 32;
+  int optimal_chain = 28;
+  std::size_t optimal_take_length = 28;
   // Every length of a candidate up to this is weighed; beyond it only the
   // candidate's full length.
   std::size_t optimal_all_lengths = 16;

@@ -2,19 +2,27 @@
 // table files, JPEG pictures), against zlib at level 9 (the settings of
 // gzip -9) on the same bytes in the same run. Counters: size_ratio = our
 // bytes / gzip -9 bytes, speed_ratio = our throughput / gzip -9 throughput.
+// Where the jlha command is installed, it packs the same files once (-lh5-,
+// level-2 headers, a whole program start as a user waits for it):
+// jlha_size_ratio = our bytes / its member bytes, jlha_speed_ratio = its
+// time / our time for the same files.
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <benchmark/benchmark.h>
 
 #include "archive/lh5_encoder.h"
+#include "archive/lha_reader.h"
 #include "common/cp932_codec.h"
 
 namespace {
@@ -105,6 +113,49 @@ std::size_t Lh5(const Bytes& data) {
   return stream ? stream->bytes.size() : data.size();
 }
 
+bool Installed(const char* program) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "";
+  for (std::size_t start = 0; start <= dirs.size();) {
+    const std::size_t end = std::min(dirs.find(':', start), dirs.size());
+    if (end > start && fs::exists(fs::path(dirs.substr(start, end - start)) / program)) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+struct PeerRun {
+  double seconds = 0;
+  std::size_t packed_bytes = 0;  // the members' packed bytes, without headers
+};
+
+// jlha packing the corpus into one archive, or nothing where it is missing or fails.
+std::optional<PeerRun> JlhaPack(const std::vector<Bytes>& corpus) {
+  if (!Installed("jlha")) return std::nullopt;
+  const fs::path dir = fs::temp_directory_path() / ("bench_lh5_jlha_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::string command = "cd '" + dir.string() + "' && jlha cq2o5 packed.lzh";
+  for (std::size_t i = 0; i < corpus.size(); ++i) {
+    const std::string name = "f" + std::to_string(i);
+    std::ofstream(dir / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(corpus[i].data()), static_cast<std::streamsize>(corpus[i].size()));
+    command += " " + name;
+  }
+  command += " >/dev/null 2>&1";
+  const auto t0 = std::chrono::steady_clock::now();
+  const int status = std::system(command.c_str());
+  const auto t1 = std::chrono::steady_clock::now();
+  std::optional<PeerRun> run;
+  if (status == 0 && fs::exists(dir / "packed.lzh")) {
+    run = PeerRun{std::chrono::duration<double>(t1 - t0).count(), 0};
+    auto reader = tessaline::archive::LhaArchiveReader::FromFile((dir / "packed.lzh").string());
+    while (const auto member = reader.Next()) run->packed_bytes += member->compressed_size;
+  }
+  std::error_code ignored;
+  fs::remove_all(dir, ignored);
+  return run;
+}
+
 void BM_Lh5AgainstGzip9(benchmark::State& state) {
   const std::vector<Bytes> corpus = Corpus(static_cast<int>(state.range(0)));
   double ours_seconds = 0;
@@ -132,6 +183,12 @@ void BM_Lh5AgainstGzip9(benchmark::State& state) {
   state.counters["gzip9_bytes"] = static_cast<double>(gzip_bytes) / static_cast<double>(state.iterations());
   state.counters["size_ratio"] = static_cast<double>(ours_bytes) / static_cast<double>(gzip_bytes);
   state.counters["speed_ratio"] = gzip_seconds / ours_seconds;
+  if (const std::optional<PeerRun> jlha = JlhaPack(corpus)) {
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["jlha_bytes"] = static_cast<double>(jlha->packed_bytes);
+    state.counters["jlha_size_ratio"] = static_cast<double>(ours_bytes) / iterations / static_cast<double>(jlha->packed_bytes);
+    state.counters["jlha_speed_ratio"] = jlha->seconds / (ours_seconds / iterations);
+  }
 }
 BENCHMARK(BM_Lh5AgainstGzip9)->Arg(0)->ArgName("text")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Lh5AgainstGzip9)->Arg(1)->ArgName("tables")->Unit(benchmark::kMillisecond);

@@ -15,6 +15,18 @@ std::string Failure(const std::filesystem::path& path, const char* what) {
   return path.string() + ": " + what + ": " + std::strerror(errno);
 }
 
+// A temporary file is the target's name (tables and pictures have an
+// extension), this marker and six characters of mkstemp.
+constexpr std::string_view kTemporaryMarker = ".tmp-";
+constexpr std::size_t kUniqueLength = 6;
+
+bool IsTemporaryName(const std::string& name) {
+  const std::size_t marker = name.rfind(kTemporaryMarker);
+  if (marker == std::string::npos || name.size() != marker + kTemporaryMarker.size() + kUniqueLength) return false;
+  const std::size_t dot = name.rfind('.', marker == 0 ? 0 : marker - 1);
+  return marker > 0 && dot != std::string::npos && dot > 0 && dot < marker - 1;
+}
+
 }  // namespace
 
 std::string ReadWholeFile(const std::filesystem::path& path) {
@@ -29,7 +41,7 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
 }
 
 std::filesystem::path WriteTemporaryFileBeside(const std::filesystem::path& path, std::string_view bytes) {
-  std::string pattern = path.string() + ".tmp-XXXXXX";
+  std::string pattern = path.string() + std::string(kTemporaryMarker) + std::string(kUniqueLength, 'X');
   const int fd = ::mkstemp(pattern.data());
   if (fd < 0) throw FileError(Failure(path, "cannot create a temporary file"));
   const std::filesystem::path tempPath(pattern);
@@ -61,6 +73,15 @@ std::filesystem::path WriteTemporaryFileBeside(const std::filesystem::path& path
     throw FileError(message);
   }
   return tempPath;
+}
+
+void RemoveLeftoverTemporaryFiles(const std::filesystem::path& folder) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    std::error_code ignored;
+    if (entry.is_regular_file(ignored) && IsTemporaryName(entry.path().filename().string()))
+      std::filesystem::remove(entry.path(), ignored);
+  }
 }
 
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {

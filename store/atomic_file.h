@@ -21,6 +21,11 @@ std::string ReadWholeFile(const std::filesystem::path& path);
 // FileError naming `path`, leaving no temporary file behind.
 std::filesystem::path WriteTemporaryFileBeside(const std::filesystem::path& path, std::string_view bytes);
 
+// Deletes the temporary files that writes into `folder` left behind when
+// the program was killed or the machine stopped in the middle of them. Only
+// while no write into the folder can be running (at start).
+void RemoveLeftoverTemporaryFiles(const std::filesystem::path& folder);
+
 // Writes `bytes` to a temporary file in the same folder, flushes it to the
 // disk and renames it over `path`, so a crash or a full disk leaves either
 // the old file or the new one, never half of one. Throws FileError.

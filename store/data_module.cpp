@@ -118,6 +118,10 @@ StartResult TDM1::DataModuleCreate() {
   const fs::path backup = folder_.Store() / "CdsBK";
   std::error_code ignored;
   fs::create_directories(backup, ignored);
+  // A write cut short by a crash leaves its temporary file; the table or
+  // picture itself is whole, and the leftover must not reach the backup.
+  RemoveLeftoverTemporaryFiles(folder_.Store());
+  RemoveLeftoverTemporaryFiles(folder_.Images());
   StartResult result = StartResult::kOpened;
   try {
     OpenStore();

@@ -86,6 +86,16 @@ TEST(Lh5Encoder, RoundTripsDataOfEveryShape) {
                                                             {"random", RandomBytes(40000, 2)},
                                                             {"zeros", Bytes(300000, 0)},
                                                             {"zeros then text", zeros_then_text},
+                                                            {"three-byte words", [] {
+                                                               // matches of three bytes, rarely of four
+                                                               const Bytes words = RandomBytes(3 * 64, 5);
+                                                               const Bytes picks = RandomBytes(30000, 6);
+                                                               Bytes b;
+                                                               for (std::uint8_t pick : picks)
+                                                                 b.insert(b.end(), words.begin() + pick % 64 * 3,
+                                                                          words.begin() + pick % 64 * 3 + 3);
+                                                               return b;
+                                                             }()},
                                                             {"all byte values", [] {
                                                                Bytes b(256 * 40);
                                                                std::iota(b.begin(), b.end(), 0);
