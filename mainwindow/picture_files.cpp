@@ -45,14 +45,30 @@ bool IsDossierPicture(std::string_view fileName, std::string_view regNo) {
 }
 
 void RestorePendingPictures(const fs::path& images, std::string_view regNo) {
-  for (const fs::path& file : DossierPictureFiles(images, regNo)) {
+  const std::vector<fs::path> files = DossierPictureFiles(images, regNo);
+  // The slot letter follows the registration number.
+  const std::size_t letterAt = TrimBlanks(regNo).size();
+  const auto slotOf = [letterAt](const fs::path& file) {
+    const std::string name = file.filename().string();
+    return name[letterAt + (name.starts_with('_') ? 1 : 0)];
+  };
+  std::string givenUp;  // slots whose picture was set aside during the edit
+  for (const fs::path& file : files)
+    if (file.filename().string().starts_with('_')) givenUp += slotOf(file);
+  std::error_code ec;
+  // A picture chosen into such a slot since is given up with the edit, so
+  // the one set aside can take its name back.
+  for (const fs::path& file : files) {
+    if (file.filename().string().starts_with('_') || givenUp.find(slotOf(file)) == std::string::npos) continue;
+    store::MakeWritable(file);
+    fs::remove(file, ec);
+  }
+  for (const fs::path& file : files) {
     const std::string name = file.filename().string();
     if (!name.starts_with('_')) continue;
     const fs::path restored = file.parent_path() / name.substr(1);
-    std::error_code ec;
-    if (fs::exists(restored, ec) || ec) return;
+    if (fs::exists(restored, ec) || ec) continue;
     fs::rename(file, restored, ec);
-    if (ec) return;
   }
 }
 

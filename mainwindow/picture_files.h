@@ -17,8 +17,9 @@ void DeletePendingPictures(const std::filesystem::path& images);
 // without the leading "_" of a pending deletion. Letter case is ignored.
 bool IsDossierPicture(std::string_view fileName, std::string_view regNo);
 
-// Gives the dossier's pending deletions their names back; a file whose
-// restored name exists already stays as it is.
+// Gives the dossier's pending deletions their names back, after removing
+// the pictures chosen into their slots since (they go with the edit given
+// up); a file whose name is still taken stays as it is.
 void RestorePendingPictures(const std::filesystem::path& images, std::string_view regNo);
 
 // Deletes the dossier's picture files, pending deletions included, and no

@@ -14,6 +14,7 @@
 #include "mainwindow/new_dossier_texts.h"
 #include "mainwindow/scroll_page.h"
 #include "tests/mainwindow/lifecycle_fixture.h"
+#include "tests/support/scripted_file_dialogs.h"
 #include "widgets/db_edit.h"
 
 using tessaline::kCancel;
@@ -430,6 +431,53 @@ class DossierLifecycleTest : public QObject {
     QVERIFY(!fs::exists(pending));
     QVERIFY(!fs::exists(restored));
     QVERIFY(!fs::exists(s.Images() / ("_" + earlier + "B.gif")));
+  }
+
+  // A picture cleared and replaced by another of the same name, then given
+  // up with the menu's or closing's No: the picture the dossier had is back
+  // under its name, and neither the new copy nor a pending file is left.
+  void aReplacedPictureGivenUpComesBack() {
+    for (const bool byClosing : {false, true}) {
+      LifecycleSession s(kDossiers);
+      const fs::path chosen = s.Root() / "new.jpg";
+      std::ofstream(chosen) << "the new picture";
+      tessaline::test::ScriptedFileDialogs dialogs;
+      s.Form().SetFileDialogs(dialogs);
+      s.Form().AttachDataModule(s.Data());  // the slots ask through the scripted dialogs
+      const std::string regNo = PrepareDossier(s, 6, true);
+      const fs::path copy = s.Images() / (regNo + "A.jpg");
+      std::ofstream(copy) << "the picture the dossier had";
+      auto& slotA = s.Data().cursor("NT_TBL_INFO_IMAGES1");
+      slotA.edit();
+      slotA.setValue("REG_NO", regNo);
+      slotA.setValue("IMAGES_TYPE", "A");
+      slotA.setValue("IMAGES_FILE", regNo + "A.jpg");
+      slotA.setValue("IMAGES_ORIGINAL", "site.jpg");
+      slotA.post();
+      s.Form().DisablePost();
+      const std::string before = tessaline::test::ReadBytes(copy);
+
+      Action(s.Form(), "ActEdit")->trigger();
+      s.Messages().Answer(kOk);
+      s.Messages().Answer(kOk);
+      Button(s.Form(), "BtnCancelPICTURE_A")->click();
+      QVERIFY(fs::exists(s.Images() / ("_" + regNo + "A.jpg")));
+      dialogs.Choose(chosen);
+      s.Messages().Answer(kOk);  // the picture was chosen: give it a title
+      Button(s.Form(), "BtnPICTURE_A")->click();
+      QCOMPARE(tessaline::test::ReadBytes(copy), std::string("the new picture"));
+      QVERIFY(s.Form().PostButtonEnabled());
+
+      s.Messages().Answer(kNo);
+      if (byClosing) {
+        s.Form().close();
+      } else {
+        Button(s.Form(), "BitBtn2")->click();
+      }
+      QCOMPARE(tessaline::test::ReadBytes(copy), before);
+      QVERIFY(!fs::exists(s.Images() / ("_" + regNo + "A.jpg")));
+      QCOMPARE(Text(s.Data().cursor("NT_TBL_INFO_IMAGES1"), "IMAGES_ORIGINAL"), std::string("site.jpg"));
+    }
   }
 
   void switchingPagesLeavesTheSaveStateAsItWas() {
