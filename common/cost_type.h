@@ -21,4 +21,8 @@ inline constexpr std::array<const char*, 8> kCycleCostFields = {
     "NEWTECH_COST_ONE", "NEWTECH_COST_THREE", "NEWTECH_COST_FIVE", "NEWTECH_COST_TEN",
     "OLDTECH_COST_ONE", "OLDTECH_COST_THREE", "OLDTECH_COST_FIVE", "OLDTECH_COST_TEN"};
 
+// The comparison page shows each of them read-only in a box named by this
+// prefix and the field's name (dspNEWTECH_COST_ONE …).
+inline constexpr const char* kCycleCostDisplayPrefix = "dsp";
+
 }  // namespace tessaline

@@ -32,6 +32,7 @@
 #include "pages/comparison_controls.h"
 #include "pages/entry_pages.h"
 #include "pages/required_check.h"
+#include "pages/shown_controls.h"
 #include "pages/save_checks.h"
 #include "store/check_report.h"
 #include "store/data_module.h"

@@ -2,25 +2,37 @@
 
 #include <system_error>
 
+#include <QFont>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPrinter>
+#include <QPdfWriter>
+#include <QStringDecoder>
 #include <QTextDocument>
+#include <QUrl>
 
 namespace tessaline {
+
+void LoadPreviewPage(QTextDocument& document, const std::string& page, const std::filesystem::path& programFolder) {
+  // The form's pixel-sized font makes the printed headings tiny.
+  QFont font = document.defaultFont();
+  font.setPointSizeF(10);
+  document.setDefaultFont(font);
+  document.setBaseUrl(QUrl::fromLocalFile(QString::fromStdString(programFolder.string()) + QLatin1Char('/')));
+  QStringDecoder fromSjis("windows-31j");
+  document.setHtml(fromSjis(QByteArrayView(page.data(), static_cast<qsizetype>(page.size()))));
+}
 
 bool WritePagePdf(const QTextDocument& page, const std::filesystem::path& file, std::string& error) {
   namespace fs = std::filesystem;
   fs::path partial = file;
   partial += ".part";
   {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(partial.string()));
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
-                                      QPageLayout::Millimeter));
-    page.print(&printer);
-  }  // the printer writes the file's end when it goes
+    QPdfWriter writer(QString::fromStdString(partial.string()));
+    writer.setResolution(1200);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                                     QPageLayout::Millimeter));
+    page.print(&writer);
+  }  // the writer writes the file's end when it goes
   std::error_code failure;
   if (!fs::exists(partial, failure) || fs::file_size(partial, failure) == 0 || failure) {
     fs::remove(partial, failure);

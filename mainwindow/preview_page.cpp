@@ -66,11 +66,6 @@ PreviewPage::PreviewPage(ProgramFolder folder, MessageService& messages, const S
   browser->setOpenLinks(false);
   browser->setOpenExternalLinks(false);
   browser->setGeometry(4, 60, 925, 600);
-  // A size in points, as printed: the form's pixel-sized font makes the
-  // printed headings tiny.
-  QFont pageFont = browser->font();
-  pageFont.setPointSizeF(10);
-  browser->document()->setDefaultFont(pageFont);
   browser_ = browser;
   connect(sections_, &QTabBar::currentChanged, this, &PreviewPage::TabControl1Change);
   connect(printButton_, &QPushButton::clicked, this, &PreviewPage::Button6Click);
@@ -102,8 +97,7 @@ void PreviewPage::PrintPreview() {
     messages_.Show(ErrorBox(std::string("印刷プレビューを作成できませんでした。\r\n") + error.what()));
     return;
   }
-  browser_->document()->setBaseUrl(QUrl::fromLocalFile(QString::fromStdString(folder_.Root().string()) + "/"));
-  browser_->setHtml(FromSjis(page));
+  LoadPreviewPage(*browser_->document(), page, folder_.Root());
 }
 
 void PreviewPage::Button6Click() {
@@ -127,7 +121,7 @@ std::string PreviewPage::ProposedPdfName() const {
 void PreviewPage::SavePdf() {
   if (dialogs_ == nullptr) return;
   const std::optional<std::filesystem::path> file =
-      dialogs_->SaveFile({"PDF保存", "PDFファイル|*.pdf", dialogs_->DesktopFolder(), ProposedPdfName()});
+      dialogs_->SaveFile({"PDF保存", "PDFファイル|*.pdf", dialogs_->DesktopFolder(), ProposedPdfName(), "pdf"});
   if (!file) return;
   const WaitCursor hourglass;
   std::string error;

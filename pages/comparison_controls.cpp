@@ -27,7 +27,6 @@ namespace cc = cost_comparison;
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-constexpr const char* kCycleCostPrefix = "dsp";
 constexpr const char* kRatingGroups[] = {"COMPARE_QUALITY", "COMPARE_SAFTY", "COMPARE_CONSTRUCT", "COMPARE_ENV"};
 constexpr const char* kNotes[] = {"COMPARE_COST_NOTE",      "COMPARE_PROCESS_NOTE", "COMPARE_QUALITY_NOTE",
                                   "COMPARE_SAFTY_NOTE",     "COMPARE_CONSTRUCT_NOTE", "COMPARE_ENV_NOTE",
@@ -102,7 +101,7 @@ void LayOutCostType(PanelBuilder& b) {
   (new QLabel(U("従来技術"), group))->setGeometry(10, 66, 80, 20);
   for (std::size_t i = 0; i < kCycleCostFields.size(); ++i) {
     auto* shown = new TRightDBEdit(b.messages(), group);
-    shown->setObjectName(QString::fromLatin1(kCycleCostPrefix) + QString::fromLatin1(kCycleCostFields[i]));
+    shown->setObjectName(QString::fromLatin1(kCycleCostDisplayPrefix) + QString::fromLatin1(kCycleCostFields[i]));
     shown->setReadOnly(true);
     shown->setGeometry(100 + static_cast<int>(i % 4) * 110, i < 4 ? 38 : 64, 100, 22);
   }
@@ -114,7 +113,7 @@ ComparisonControls::ComparisonControls(EntryPages& pages, store::TDM1& dm, Field
     : pages_(pages), dm_(dm), rules_(rules) {
   store::Cursor& detail = dm.cursor("NT_TBL_DETAIL");
   for (const char* field : kCycleCostFields) {
-    auto* shown = pages_.ControlAs<DBEdit>(QString::fromLatin1(kCycleCostPrefix) + QString::fromLatin1(field));
+    auto* shown = pages_.ControlAs<DBEdit>(QString::fromLatin1(kCycleCostDisplayPrefix) + QString::fromLatin1(field));
     shown->bind(detail, field);
     cycleCosts_.push_back(shown);
   }

@@ -114,6 +114,8 @@ void StoredDossierModel::ReadFields(TDM1& dm, const std::string& regNo) {
   }
   // The name repeated at the top of the other pages.
   for (const char* echo : {"TECH_TITLE2", "TECH_TITLE3", "TECH_TITLE4"}) texts_[echo] = Text("TECH_TITLE");
+  // The cycle costs shown read-only on the comparison page.
+  for (const char* field : kCycleCostFields) texts_[std::string(kCycleCostDisplayPrefix) + field] = Text(field);
 }
 
 void StoredDossierModel::ReadLookups(TDM1& dm, const std::string& regNo) {

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <map>
 #include <system_error>
 #include <ostream>
 #include <vector>
+
+#include <QGuiApplication>
+#include <QTextDocument>
 
 #include "apps/tessaline/console_messages.h"
 #include "common/cp932_codec.h"
@@ -14,6 +18,9 @@
 #include "common/program_lock.h"
 #include "exchange/export_dossier.h"
 #include "exchange/import_dossier.h"
+#include "mainwindow/page_pdf.h"
+#include "preview/page_generator.h"
+#include "store/atomic_file.h"
 #include "store/check_report.h"
 #include "store/check_required.h"
 #include "store/data_module.h"
@@ -33,6 +40,7 @@ struct Context {
   std::ostream& out;
   std::ostream& err;
   bool answerYes = false;
+  std::map<std::string, std::string> options;  // the command's own options and their values
 };
 
 struct Command {
@@ -43,13 +51,24 @@ struct Command {
   std::size_t maxArguments;   // SIZE_MAX: any number
   bool writes;                // takes the program folder's lock
   std::function<int(Context&)> run;
+  std::vector<std::string> options = {};  // options of its own, each with a value
 };
 
-// A message box's text for a console: every CR LF replaced.
-std::string ReplaceLineBreaks(std::string text, std::string_view by) {
-  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + by.size()))
-    text.replace(at, 2, by);
-  return text;
+int BadCommandLine(std::ostream& err, const std::string& why) {
+  err << "tessaline: " << why << " (tessaline --help)\n";
+  return kBadCommandLine;
+}
+
+// A message box's text (UTF-8) for a console: every CR LF replaced by `by`.
+std::string ReplaceLineBreaks(std::string_view text, std::string_view by) {
+  std::string out;
+  for (std::size_t start = 0;;) {
+    const std::size_t at = text.find("\r\n", start);
+    out.append(text.substr(start, at - start));
+    if (at == std::string_view::npos) return out;
+    out.append(by);
+    start = at + 2;
+  }
 }
 
 // The dossier list straight from the main table's file: reading needs no
@@ -159,10 +178,42 @@ int Check(Context& c) {
   return problems.empty() ? kSuccess : kReportedError;
 }
 
-// Commands whose core is not part of this program yet.
-int NotAvailable(Context& c, const char* name) {
-  c.err << "tessaline: " << name << " is not available yet in this version\n";
-  return kReportedError;
+// The print preview of a stored dossier as the window shows it, written as
+// HTML (CP932, as NewTech.htm) or as an A4 PDF file.
+int Preview(Context& c) {
+  const auto option = [&](const char* name) { return c.options.contains(name) ? c.options.at(name) : std::string(); };
+  const std::string html = option("--html"), pdf = option("--pdf"), tabText = option("--tab");
+  if (html.empty() == pdf.empty()) return BadCommandLine(c.err, "preview needs one of --html OUT.htm and --pdf OUT.pdf");
+  const int tab = tabText.empty() ? 0 : tabText.size() == 1 && tabText[0] >= '0' && tabText[0] <= '4' ? tabText[0] - '0' : -1;
+  if (tab < 0) return BadCommandLine(c.err, "--tab takes 0 to 4");
+  ConsoleMessages messages(c.err, c.answerYes);
+  const auto dm = OpenStore(c, messages);
+  if (!dm) return kReportedError;
+  const std::string regNo = c.arguments[0];
+  const store::StoredDossierModel shown(*dm, regNo);
+  if (!shown.Found() || !dm->main().locate({"REG_NO"}, {store::Value(regNo)})) {
+    c.err << "tessaline: " << regNo << ": no such dossier\n";
+    return kReportedError;
+  }
+  const std::string page = store::ReadWholeFile(preview::WritePreviewPage(c.folder, tab, *dm, shown));
+  if (!html.empty()) {
+    store::WriteFileAtomically(fs::absolute(html), page);
+    return kSuccess;
+  }
+  // Laying the page out needs fonts: a GUI application without a screen.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  int argc = 1;
+  char name[] = "tessaline";
+  char* argv[] = {name, nullptr};
+  const QGuiApplication application(argc, argv);
+  QTextDocument document;
+  LoadPreviewPage(document, page, c.folder.Root());
+  std::string error;
+  if (!WritePagePdf(document, fs::absolute(pdf), error)) {
+    c.err << "tessaline: " << error << '\n';
+    return kReportedError;
+  }
+  return kSuccess;
 }
 
 const std::vector<Command>& Commands() {
@@ -171,8 +222,9 @@ const std::vector<Command>& Commands() {
       {"export", "REG_NO OUT.lzh", "一件の提出用ファイルを作成します。", 2, 2, true, Export},
       {"import", "FILE.lzh…", "提出用ファイルを取り込み、新しい登録番号を表示します。", 1, SIZE_MAX, true, Import},
       {"check", "REG_NO", "入力内容の問題を一件一行で表示します(問題があれば終了コード 1)。", 1, 1, false, Check},
-      {"preview", "REG_NO OUT.html", "印刷プレビューを書き出します。(未対応)", 2, 2, false,
-       [](Context& c) { return NotAvailable(c, "preview"); }},
+      {"preview", "REG_NO [--tab N] (--html OUT.htm | --pdf OUT.pdf)",
+       "印刷プレビュー (タブ 0～4、既定 0: 一括印刷) を HTML または PDF に書き出します。", 1, 1, false, Preview,
+       {"--tab", "--html", "--pdf"}},
   };
   return commands;
 }
@@ -187,11 +239,6 @@ void Usage(std::ostream& out) {
          "\nexit status: 0 success, 1 an error was reported, 2 a bad input file, 3 a bad command line\n";
 }
 
-int BadCommandLine(std::ostream& err, const std::string& why) {
-  err << "tessaline: " << why << " (tessaline --help)\n";
-  return kBadCommandLine;
-}
-
 }  // namespace
 
 int Run(std::span<const std::string> arguments, const fs::path& executableFolder, std::ostream& out,
@@ -199,6 +246,7 @@ int Run(std::span<const std::string> arguments, const fs::path& executableFolder
   // Options may stand anywhere; everything else is the command and its arguments.
   std::string home;
   bool answerYes = false;
+  std::map<std::string, std::string> options;
   std::vector<std::string> words;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
@@ -211,6 +259,9 @@ int Run(std::span<const std::string> arguments, const fs::path& executableFolder
     } else if (argument == "--home") {
       if (i + 1 == arguments.size()) return BadCommandLine(err, "--home needs a folder");
       home = arguments[++i];
+    } else if (argument == "--tab" || argument == "--html" || argument == "--pdf") {
+      if (i + 1 == arguments.size()) return BadCommandLine(err, argument + " needs a value");
+      options[argument] = arguments[++i];
     } else if (argument.starts_with("--")) {
       return BadCommandLine(err, "unknown option " + argument);
     } else {
@@ -223,6 +274,9 @@ int Run(std::span<const std::string> arguments, const fs::path& executableFolder
       std::find_if(commands.begin(), commands.end(), [&](const Command& c) { return words[0] == c.name; });
   if (command == commands.end()) return BadCommandLine(err, "unknown command " + words[0]);
   const std::vector<std::string> rest(words.begin() + 1, words.end());
+  for (const auto& [option, value] : options)
+    if (std::find(command->options.begin(), command->options.end(), option) == command->options.end())
+      return BadCommandLine(err, std::string(command->name) + " takes no " + option);
   if (rest.size() < command->minArguments || rest.size() > command->maxArguments)
     return BadCommandLine(err, std::string("usage: tessaline ") + command->name + (*command->usage ? " " : "") +
                                    command->usage);
@@ -239,7 +293,7 @@ int Run(std::span<const std::string> arguments, const fs::path& executableFolder
     err << "tessaline: " << prepared.root.string() << ": no such folder\n";
     return kReportedError;
   }
-  Context context{ProgramFolder(prepared.root), rest, out, err, answerYes};
+  Context context{ProgramFolder(prepared.root), rest, out, err, answerYes, options};
   if (!command->writes) return command->run(context);
   const ProgramFolderLock lock(prepared.root);
   if (!lock.held()) {

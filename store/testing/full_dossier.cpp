@@ -51,11 +51,39 @@ void MakeComplete(const std::string& table, Table& file, Row& row) {
   }
 }
 
+// The code-table entries of that classification, where the store's code
+// tables lack them (test stores hold empty ones).
+void AddClassificationCodes(const ProgramFolder& folder) {
+  const std::pair<const char*, Value> entries[] = {
+      {"NT_STBL_INFO_GRP1", Value("01")},
+      {"NT_STBL_INFO_GRP3", Value(std::int64_t{109})},
+      {"NT_STBL_INFO_GRP4", Value(std::int64_t{10902})},
+      {"NT_STBL_INFO_GRP5", Value(std::int64_t{1090203})},
+      {"NT_STBL_INFO_GRP2", Value(std::int64_t{109020301})},
+  };
+  for (const auto& [name, code] : entries) {
+    const fs::path file = FindExistingFile(folder.Store(), std::string(name) + ".cds");
+    if (file.empty()) continue;
+    auto table = Table::Open(name, file);
+    const int cd = table->requireField("CD");
+    bool present = false;
+    for (const RowId id : table->rowIds())
+      present = present || FieldText(table->row(id)[static_cast<std::size_t>(cd)]) == FieldText(code);
+    if (present) continue;
+    Row row(table->fields().size());
+    row[static_cast<std::size_t>(cd)] = code;
+    row[1] = Value("\x95\xAA\x97\xDE");  // 分類: the title beside the code
+    table->appendRow(std::move(row));
+    table->save();
+  }
+}
+
 }  // namespace
 
 void WriteFullDossier(const ProgramFolder& folder, int number, std::size_t pictureBytes) {
   const std::string regNo = RegNoOf(number);
   std::mt19937 rng(static_cast<std::uint32_t>(number));
+  AddClassificationCodes(folder);
   fs::create_directories(folder.Images());
   for (const auto& [name, count] : FullDossierRowCounts()) {
     const fs::path file = FindExistingFile(folder.Store(), name + ".cds");

@@ -128,13 +128,55 @@ TEST_F(TessalineCli, WritingCommandsRefuseWhileTheFolderIsLocked) {
   EXPECT_TRUE(ProgramFolderLock(home()).held());  // released with its holder
 }
 
-TEST_F(TessalineCli, CommandsWhosePiecesAreMissingSaySo) {
-  for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{"check", "XXK-000001"}, std::vector<std::string>{"preview", "XXK-000001", "a.html"}}) {
-    const CliRun run = Run(arguments);
-    EXPECT_EQ(run.exit, 1);
-    EXPECT_NE(run.err.find("not available yet"), std::string::npos) << run.err;
+TEST_F(TessalineCli, CheckListsEveryProblemAndExportRefusesAnIncompleteDossier) {
+  folder_.Select("XXK-000001");
+  folder_.dm().main().setValue("TECH_TITLE", store::Value());
+  folder_.dm().main().post();
+  folder_.dm().CloseTables();
+
+  CliRun run = Run({"check", "XXK-000002"});  // the full dossier
+  EXPECT_EQ(run.exit, 0) << run.out << run.err;
+  EXPECT_EQ(run.out, "");
+
+  run = Run({"check", "XXK-000001"});
+  EXPECT_EQ(run.exit, 1) << run.err;
+  EXPECT_NE(run.out.find("名称を入力してください。\tTbsPattern1\tTECH_TITLE\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("･ 技術名称"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find('\r'), std::string::npos) << run.out;
+
+  const fs::path archive = scratch_ / "one.lzh";
+  run = Run({"export", "XXK-000001", archive.string()});
+  EXPECT_EQ(run.exit, 1);
+  EXPECT_NE(run.err.find("･ 技術名称"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(archive));
+
+  run = Run({"check", "XXK-000099"});
+  EXPECT_EQ(run.exit, 1);
+  EXPECT_NE(run.err.find("no such dossier"), std::string::npos) << run.err;
+}
+
+TEST_F(TessalineCli, PreviewWritesThePageAsHtmlOrPdf) {
+  folder_.dm().CloseTables();
+  const fs::path html = scratch_ / "page.htm", pdf = scratch_ / "page.pdf";
+  CliRun run = Run({"preview", "XXK-000002", "--html", html.string()});
+  ASSERT_EQ(run.exit, 0) << run.err;
+  const std::string page = store::ReadWholeFile(html);
+  EXPECT_EQ(page, store::ReadWholeFile(folder_.folder().Root() / "NewTech.htm"));
+  EXPECT_EQ(page.find("<%=TECH_TITLE%>"), std::string::npos);
+  EXPECT_TRUE(page.ends_with("\r\n"));
+
+  run = Run({"preview", "XXK-000002", "--tab", "3", "--pdf", pdf.string()});
+  ASSERT_EQ(run.exit, 0) << run.err;
+  EXPECT_TRUE(store::ReadWholeFile(pdf).starts_with("%PDF-"));
+
+  for (const std::vector<std::string>& bad :
+       {std::vector<std::string>{"preview", "XXK-000002"},
+        std::vector<std::string>{"preview", "XXK-000002", "--html", "a.htm", "--pdf", "a.pdf"},
+        std::vector<std::string>{"preview", "XXK-000002", "--tab", "7", "--html", "a.htm"},
+        std::vector<std::string>{"list", "--tab", "1"}}) {
+    EXPECT_EQ(Run(bad).exit, 3) << testing::PrintToString(bad);
   }
+  EXPECT_EQ(Run({"preview", "XXK-000099", "--html", html.string()}).exit, 1);
 }
 
 }  // namespace

@@ -24,6 +24,11 @@ class ExchangeActionsTest : public QObject {
       fs::create_directories(session.Root() / "Temp");
       session.Form().SetFileDialogs(dialogs);
     }
+    // The generated dossiers lack required items (their store has no code
+    // tables); tests of the archive itself let them count as complete.
+    void TakeAsComplete() {
+      session.Form().Exchange().SetRequiredItemsCheck([] { return false; });
+    }
     LifecycleSession session;
     ScriptedFileDialogs dialogs;
   };
@@ -33,6 +38,7 @@ class ExchangeActionsTest : public QObject {
  private slots:
   void ExportWritesTheArchiveAndDisablesTheSaveCommands() {
     Session s(4);
+    s.TakeAsComplete();
     QTemporaryDir out;
     s.session.Data().main().locate({"REG_NO"}, {store::Value("XXK-000003")});
     s.session.Form().EnablePost();
@@ -49,18 +55,17 @@ class ExchangeActionsTest : public QObject {
 
   void MissingRequiredItemsStopTheExport() {
     Session s(2);
-    bool asked = false;
-    s.session.Form().Exchange().SetRequiredItemsCheck([&asked] {
-      asked = true;
-      return true;
-    });
     Action(s.session.Form(), "ActExport")->trigger();
-    QVERIFY(asked);
+    QVERIFY(!s.session.Messages().Shown().empty());
+    const Message& shown = s.session.Messages().Shown().back();
+    QVERIFY(shown.text.starts_with("以下の入力必須項目が未入力であるため、登録用ファイルが作成できません。"));
+    QCOMPARE(shown.icon, MessageIcon::Error);
     QVERIFY(s.dialogs.SaveRequests().empty());
   }
 
   void ImportAddsTheDossierToTheListAndSelectsIt() {
     Session source(3);
+    source.TakeAsComplete();
     QTemporaryDir out;
     const fs::path archive = fs::path(out.path().toStdString()) / "in.lzh";
     source.dialogs.ChooseSave(archive);

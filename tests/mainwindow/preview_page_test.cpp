@@ -14,6 +14,8 @@
 #include "common/cp932_codec.h"
 #include "mainwindow/scroll_page.h"
 #include "pages/text_tables.h"
+#include "preview/page_generator.h"
+#include "store/stored_dossier_model.h"
 #include "tests/mainwindow/lifecycle_fixture.h"
 #include "tests/support/scripted_file_dialogs.h"
 
@@ -58,6 +60,27 @@ class PreviewPageTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // The command line builds a stored dossier's page from the stored-dossier
+  // model; for a saved dossier it must be the page the window shows.
+  void theStoredDossierGivesTheWindowsPage() {
+    for (int row : {0, 2, 4}) {
+      LifecycleSession s(5);
+      CopyTemplates(s);
+      OpenDossier(s, row);
+      const std::string regNo = s.Data().main().fieldText("REG_NO");
+      ShowPreview(s);
+      for (int tab = 0; tab <= 4; ++tab) {
+        Sections(s.Form())->setCurrentIndex(tab);  // builds the page again
+        QApplication::processEvents();
+        const std::string window = ReadBytes(s.Root() / "NewTech.htm");
+        const store::StoredDossierModel stored(s.Data(), regNo);
+        const std::string model =
+            ReadBytes(preview::WritePreviewPage(ProgramFolder(s.Root()), tab, s.Data(), stored));
+        QVERIFY2(window == model, (regNo + " tab " + std::to_string(tab)).c_str());
+      }
+    }
+  }
+
   void showingThePageBuildsTheOpenDossier() {
     LifecycleSession s(5);
     CopyTemplates(s);
@@ -80,6 +103,10 @@ class PreviewPageTest : public QObject {
   void pageShowsWhatTheControlsShow() {
     LifecycleSession s(4);
     CopyTemplates(s);
+    // A cycle-cost type, shown by the comparison page once the dossier opens.
+    s.Data().main().moveTo(1);
+    s.Data().cursor("NT_TBL_DETAIL").setValue("COST_TYPE", std::string("7"));
+    s.Data().cursor("NT_TBL_DETAIL").post();
     OpenDossier(s, 1);
     // A grid cell typed but not yet written back to its description field.
     auto* grid = s.Form().findChild<pages::TableGrid*>(QStringLiteral("SUMMARY_TABLE"));
@@ -92,7 +119,6 @@ class PreviewPageTest : public QObject {
     postCode2->setText(QStringLiteral("0001"));
     auto& detail = s.Data().cursor("NT_TBL_DETAIL");
     detail.setValue("SALES_POST_CODE", std::string("x"));
-    detail.setValue("COST_TYPE", std::string("7"));
     ShowPreview(s);
     const std::string page = Page(s);
     QVERIFY(page.find("画面の表 &lt;A&gt;&nbsp;") != std::string::npos);

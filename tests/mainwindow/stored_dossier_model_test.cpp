@@ -158,6 +158,8 @@ class StoredDossierModelTest : public QObject {
            {"NT_TBL_DETAIL", "COST_TYPE", Value("9")}});
     dm.main().first();
     s.Form().DisablePost();
+    // Read before the window opens it: opening brings the rates in line with the cost lines.
+    const tessaline::store::StoredDossierModel first(dm, dm.main().fieldText("REG_NO"));
 
     int compared = 0;
     for (int row = 0; row < kDossiers; ++row) {
@@ -192,8 +194,6 @@ class StoredDossierModelTest : public QObject {
     QVERIFY(compared > kDossiers * 100);
 
     // The texts the dossier given by hand shows, spelled out.
-    dm.main().first();
-    const tessaline::store::StoredDossierModel first(dm, dm.main().fieldText("REG_NO"));
     const std::vector<std::pair<const char*, std::string>> expected = {
         {"GRP_TITLE1", Sjis("特定")},
         {"Level1", Sjis("共通工")},
@@ -219,7 +219,8 @@ class StoredDossierModelTest : public QObject {
         {"TOTAL_OLD_TECH", "2000"},
         {"BASE_UNIT", "km"},
     };
-    for (const auto& [control, text] : expected) QVERIFY2(first.Text(control) == text, control);
+    for (const auto& [control, text] : expected)
+      QVERIFY2(first.Text(control) == text, (std::string(control) + ": " + first.Text(control)).c_str());
     QCOMPARE(first.Grid("FEATURE_TABLE").Cell(1, 1), Sjis("見出し"));
     QCOMPARE(first.Grid("FEATURE_TABLE").Cell(0, 21), std::string("21"));
     QVERIFY(!tessaline::store::StoredDossierModel(dm, "XXK-999999").Found());
