@@ -196,7 +196,7 @@ void SummaryPage(QWidget* panel, MessageService& messages, std::vector<BoundCont
 }
 
 void RatedComparison(PanelBuilder& b, const char* table, const char* rating, const char* note, const QString& caption) {
-  b.radio(table, rating, caption, {{U("向上"), "1"}, {U("同程度"), "2"}, {U("低下"), "3"}}, 3, 44, 400);
+  b.radio(table, rating, caption, {{U("向上"), "1"}, {U("同程度"), "2"}, {U("低下"), "3"}}, 3, 52, 400);
   b.field(table, note, U("説明"), kWide);
 }
 
@@ -224,7 +224,7 @@ void ComparisonPage(QWidget* panel, MessageService& messages, std::vector<BoundC
   b.heading(U("歩掛り表"));
   b.radio(kDetail, "CST_TBL_YN", U("歩掛り表の有無"),
           {{U("なし"), "0"}, {U("標準歩掛"), "1"}, {U("暫定歩掛"), "3"}, {U("協会歩掛"), "4"}, {U("自社歩掛"), "5"}}, 5,
-          44);
+          52);
   b.heading(U("新技術のコストタイプ"));
   LayOutCostType(b);
 }

@@ -34,8 +34,10 @@ cmake --preset fuzz -DTESSALINE_LHASA_SOURCE="$(realpath "$lhasa_dir")" >/dev/nu
 cmake --build --preset fuzz --target "${targets[@]}"
 for t in "${targets[@]}"; do
   work=build/fuzz/corpus/$t
-  mkdir -p "$work"
+  mkdir -p "$work" build/fuzz/artifacts
   echo "== $t: ${seconds}s"
-  build/fuzz/fuzz/$t -max_total_time="$seconds" -print_final_stats=1 "$work" "fuzz/corpus/$t" ${seeds[$t]:-} \
+  # Crashing and slow inputs go to build/fuzz/artifacts/, named by target.
+  build/fuzz/fuzz/$t -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="build/fuzz/artifacts/$t-" \
+    "$work" "fuzz/corpus/$t" ${seeds[$t]:-} \
     2>&1 | tee "build/fuzz/$t.log" | grep -E "^#[0-9]+[[:space:]]+(INITED|DONE)|^stat::|ERROR|SUMMARY" || true
 done
