@@ -1,6 +1,7 @@
 #include "store/testing/sample_dossiers.h"
 
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -51,11 +52,12 @@ class SampleRow {
 Date Day(int year, int month, int day) { return DateFromYmd(year, month, day); }
 
 std::string TableTextOf(const SampleTable& table) {
-  TextGrid grid;
+  // On the heap: clang 14 (the fuzz build) crashes on this grid as a local.
+  const auto grid = std::make_unique<TextGrid>();
   for (std::size_t r = 0; r < table.rows.size(); ++r)
     for (std::size_t c = 0; c < table.rows[r].size(); ++c)
-      grid.Cell(static_cast<int>(c) + 1, static_cast<int>(r) + 1) = Sjis(table.rows[r][c]);
-  return TableText(grid, std::to_string(table.headingCols), std::to_string(table.headingRows), Sjis(table.title));
+      grid->Cell(static_cast<int>(c) + 1, static_cast<int>(r) + 1) = Sjis(table.rows[r][c]);
+  return TableText(*grid, std::to_string(table.headingCols), std::to_string(table.headingRows), Sjis(table.title));
 }
 
 const char kSlots[] = "ABSTGHI";
