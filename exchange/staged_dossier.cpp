@@ -128,7 +128,7 @@ std::vector<store::FileContents> PictureFiles(const ProgramFolder& folder, const
       if (!store::MatchesPattern(name, std::string("*") + extension)) continue;
       const std::string type = store::PictureTypeOfFile(name);
       if (type.empty()) continue;
-      files.push_back({folder.Images() / (regNo + type + extension), store::ReadWholeFile(file)});
+      files.push_back({folder.Images() / (regNo + type + extension), {}, [file] { return store::ReadWholeFile(file); }});
     }
   }
   return files;
@@ -166,7 +166,8 @@ std::string AppendStagedDossier(store::TDM1& dm, bool otherEdition) {
 
   const std::vector<store::Table*> tables = appended.Tables();
   std::vector<store::FileContents> files;
-  for (store::Table* table : tables) files.push_back({table->path(), table->encode()});
+  // Encoded while the others are written; the tables are only read meanwhile.
+  for (store::Table* table : tables) files.push_back({table->path(), {}, [table] { return table->encode(); }});
   std::vector<store::FileContents> pictures = PictureFiles(dm.folder(), values.regNo);
   if (!pictures.empty()) fs::create_directories(dm.folder().Images());
   std::move(pictures.begin(), pictures.end(), std::back_inserter(files));

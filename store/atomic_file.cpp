@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +26,15 @@ bool IsTemporaryName(const std::string& name) {
   if (marker == std::string::npos || name.size() != marker + kTemporaryMarker.size() + kUniqueLength) return false;
   const std::size_t dot = name.rfind('.', marker == 0 ? 0 : marker - 1);
   return marker > 0 && dot != std::string::npos && dot > 0 && dot < marker - 1;
+}
+
+std::string UniqueChars() {
+  static constexpr std::string_view kChars = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  thread_local std::mt19937 random{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> pick(0, kChars.size() - 1);
+  std::string chars(kUniqueLength, ' ');
+  for (char& c : chars) c = kChars[pick(random)];
+  return chars;
 }
 
 }  // namespace
@@ -73,6 +83,17 @@ std::filesystem::path WriteTemporaryFileBeside(const std::filesystem::path& path
     throw FileError(message);
   }
   return tempPath;
+}
+
+std::filesystem::path LinkUnderTemporaryName(const std::filesystem::path& path) {
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    const std::filesystem::path link = path.string() + std::string(kTemporaryMarker) + UniqueChars();
+    std::error_code ec;
+    std::filesystem::create_hard_link(path, link, ec);
+    if (!ec) return link;
+    if (ec != std::errc::file_exists) break;
+  }
+  return {};
 }
 
 void RemoveLeftoverTemporaryFiles(const std::filesystem::path& folder) {

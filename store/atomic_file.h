@@ -21,6 +21,12 @@ std::string ReadWholeFile(const std::filesystem::path& path);
 // FileError naming `path`, leaving no temporary file behind.
 std::filesystem::path WriteTemporaryFileBeside(const std::filesystem::path& path, std::string_view bytes);
 
+// A second name for the file at `path`, a temporary one beside it (which
+// RemoveLeftoverTemporaryFiles deletes): its present bytes, kept without
+// copying them while a new file replaces it. Empty when the file system
+// cannot give a file two names.
+std::filesystem::path LinkUnderTemporaryName(const std::filesystem::path& path);
+
 // Deletes the temporary files that writes into `folder` left behind when
 // the program was killed or the machine stopped in the middle of them. Only
 // while no write into the folder can be running (at start).

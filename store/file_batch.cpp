@@ -3,13 +3,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <optional>
-#include <sys/stat.h>
+#include <set>
 #include <unistd.h>
 #include <vector>
 
 #include "store/atomic_file.h"
+#include "store/parallel_work.h"
 
 namespace tessaline::store {
 
@@ -34,21 +36,80 @@ void FlushFolder(const fs::path& folder) {
   ::close(fd);
 }
 
+// What a file held before the batch replaced it, to put back when a later
+// replacement fails: a second name of the old file (no bytes copied), or
+// its bytes where the file system has no second names, or nothing when
+// there was no file. Only a regular file can have been replaced: a rename
+// over anything else fails.
+struct OldFile {
+  fs::path link;
+  std::optional<std::string> bytes;
+
+  static OldFile Keep(const fs::path& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return {};
+    if (fs::path link = LinkUnderTemporaryName(path); !link.empty()) return {std::move(link), std::nullopt};
+    return {{}, ReadWholeFile(path)};
+  }
+  void PutBack(const fs::path& path) const {
+    if (!link.empty()) {
+      if (std::rename(link.c_str(), path.c_str()) == 0) return;
+      WriteFileAtomically(path, ReadWholeFile(link));
+    } else if (bytes) {
+      WriteFileAtomically(path, *bytes);
+    } else {
+      RemoveQuietly(path);
+    }
+  }
+  void Forget() const {
+    if (!link.empty()) RemoveQuietly(link);
+  }
+};
+
+// Sizes to order the work by: the bytes given, or for bytes still to be
+// made the size of the file they replace.
+std::vector<std::uintmax_t> ExpectedSizes(std::span<const FileContents> files) {
+  std::vector<std::uintmax_t> sizes;
+  for (const FileContents& file : files) {
+    std::error_code ec;
+    const std::uintmax_t onDisk = file.make ? fs::file_size(file.path, ec) : file.bytes.size();
+    sizes.push_back(ec ? 0 : onDisk);
+  }
+  return sizes;
+}
+
+// Every file's new bytes in a temporary file beside it; on any failure none
+// is left and the first failure (in the files' order) is thrown.
+std::vector<fs::path> WriteTemporaryFiles(std::span<const FileContents> files) {
+  std::vector<fs::path> temps(files.size());
+  std::vector<std::exception_ptr> failures(files.size());
+  RunInParallel(LargestFirst(ExpectedSizes(files)), [&](std::size_t i) {
+    try {
+      const FileContents& file = files[i];
+      temps[i] = file.make ? WriteTemporaryFileBeside(file.path, file.make())
+                           : WriteTemporaryFileBeside(file.path, file.bytes);
+    } catch (...) {
+      failures[i] = std::current_exception();
+    }
+  });
+  for (const std::exception_ptr& failure : failures) {
+    if (!failure) continue;
+    for (const fs::path& temp : temps)
+      if (!temp.empty()) RemoveQuietly(temp);
+    std::rethrow_exception(failure);
+  }
+  return temps;
+}
+
 }  // namespace
 
 void WriteFilesTogether(std::span<const FileContents> files) {
-  // The old bytes, to put back when a later replacement fails. Only a
-  // regular file can have been replaced: a rename over anything else fails.
-  std::vector<std::optional<std::string>> old;
-  for (const FileContents& file : files) {
-    std::error_code ec;
-    old.push_back(fs::is_regular_file(file.path, ec) ? std::optional(ReadWholeFile(file.path)) : std::nullopt);
-  }
-
-  std::vector<fs::path> temps;
+  const std::vector<fs::path> temps = WriteTemporaryFiles(files);
+  std::vector<OldFile> old;
   try {
-    for (const FileContents& file : files) temps.push_back(WriteTemporaryFileBeside(file.path, file.bytes));
+    for (const FileContents& file : files) old.push_back(OldFile::Keep(file.path));
   } catch (const FileError&) {
+    for (const OldFile& kept : old) kept.Forget();
     for (const fs::path& temp : temps) RemoveQuietly(temp);
     throw;
   }
@@ -56,21 +117,24 @@ void WriteFilesTogether(std::span<const FileContents> files) {
   for (std::size_t i = 0; i < files.size(); ++i) {
     if (std::rename(temps[i].c_str(), files[i].path.c_str()) == 0) continue;
     const std::string message = Failure(files[i].path, "cannot replace");
-    for (std::size_t j = i; j < temps.size(); ++j) RemoveQuietly(temps[j]);
+    for (std::size_t j = i; j < temps.size(); ++j) {
+      RemoveQuietly(temps[j]);
+      old[j].Forget();
+    }
     for (std::size_t j = 0; j < i; ++j) {
       try {
-        if (old[j]) {
-          WriteFileAtomically(files[j].path, *old[j]);
-        } else {
-          RemoveQuietly(files[j].path);
-        }
+        old[j].PutBack(files[j].path);
       } catch (const FileError&) {
         // Nothing more can be done for this file; the first failure is the one reported.
       }
+      old[j].Forget();
     }
     throw FileError(message);
   }
-  for (const FileContents& file : files) FlushFolder(file.path.parent_path());
+  std::set<fs::path> folders;
+  for (const FileContents& file : files) folders.insert(file.path.parent_path());
+  for (const fs::path& folder : folders) FlushFolder(folder);
+  for (const OldFile& kept : old) kept.Forget();
 }
 
 }  // namespace tessaline::store

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -41,10 +42,31 @@ class FileBatch : public ::testing::Test {
 
 TEST_F(FileBatch, EveryFileGetsItsNewBytes) {
   Put("a.cds", "old a");
-  const std::vector<FileContents> files = {{folder_ / "a.cds", "new a"}, {folder_ / "b.cds", "new b"}};
+  Put("c.cds", "old c");
+  const std::vector<FileContents> files = {{folder_ / "a.cds", "new a"},
+                                           {folder_ / "b.cds", "new b"},
+                                           {folder_ / "c.cds", {}, [] { return std::string("made c"); }}};
   WriteFilesTogether(files);
   EXPECT_EQ(ReadWholeFile(folder_ / "a.cds"), "new a");
   EXPECT_EQ(ReadWholeFile(folder_ / "b.cds"), "new b");
+  EXPECT_EQ(ReadWholeFile(folder_ / "c.cds"), "made c");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"a.cds", "b.cds", "c.cds"}));
+}
+
+// Bytes that cannot be made (a table that cannot be encoded) stop the batch
+// before any file is replaced, with the maker's own failure.
+TEST_F(FileBatch, BytesThatCannotBeMadeChangeNothing) {
+  struct EncodingFailed : std::runtime_error {
+    using std::runtime_error::runtime_error;
+  };
+  Put("a.cds", "old a");
+  Put("b.cds", "old b");
+  const std::vector<FileContents> files = {
+      {folder_ / "a.cds", "new a"},
+      {folder_ / "b.cds", {}, []() -> std::string { throw EncodingFailed("b cannot be encoded"); }}};
+  EXPECT_THROW(WriteFilesTogether(files), EncodingFailed);
+  EXPECT_EQ(ReadWholeFile(folder_ / "a.cds"), "old a");
+  EXPECT_EQ(ReadWholeFile(folder_ / "b.cds"), "old b");
   EXPECT_EQ(Names(), (std::vector<std::string>{"a.cds", "b.cds"}));
 }
 
