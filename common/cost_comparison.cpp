@@ -43,6 +43,20 @@ Direction RateDirection(std::string_view rateText) {
   return *rate > 0 ? Direction::kBetter : Direction::kWorse;
 }
 
+int DirectionItem(Direction direction) {
+  switch (direction) {
+    case Direction::kBetter:
+      return 0;
+    case Direction::kSame:
+      return 1;
+    case Direction::kWorse:
+      return 2;
+    case Direction::kNone:
+      break;
+  }
+  return -1;
+}
+
 std::string ChangeValueText(std::string_view rateText) {
   if (rateText.empty()) return "0";
   const std::optional<double> rate = ParseNumber(rateText);

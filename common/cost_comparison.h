@@ -30,6 +30,9 @@ double ChangeRate(double newValue, double conventionalValue);
 // What the radio group beside a rate selects.
 enum class Direction { kNone, kBetter, kSame, kWorse };
 Direction RateDirection(std::string_view rateText);
+// The direction's item in the radio group beside the rate (0 better, 1 the
+// same, 2 worse; the group stores the item + 1); -1 for none.
+int DirectionItem(Direction direction);
 
 // The change value shown beside the radio group: the rate without its sign,
 // "0" for an empty rate, the text as it stands when it is no number.

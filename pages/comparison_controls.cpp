@@ -169,20 +169,7 @@ void ComparisonControls::JudgeOtherRadioCondition() {
 void ComparisonControls::ShowRate(const QString& rate, const char* label, const char* group) {
   static_cast<QLabel*>(Control(label))->setText(QString::fromStdString(cc::ChangeValueText(rate.toStdString())));
   QButtonGroup* buttons = ButtonsOf(Control(group));
-  int index = -1;
-  switch (cc::RateDirection(rate.toStdString())) {
-    case cc::Direction::kBetter:
-      index = 0;
-      break;
-    case cc::Direction::kSame:
-      index = 1;
-      break;
-    case cc::Direction::kWorse:
-      index = 2;
-      break;
-    case cc::Direction::kNone:
-      break;
-  }
+  const int index = cc::DirectionItem(cc::RateDirection(rate.toStdString()));
   buttons->setExclusive(false);
   for (QAbstractButton* item : buttons->buttons()) item->setChecked(buttons->id(item) == index);
   buttons->setExclusive(true);

@@ -76,18 +76,8 @@ std::pair<double, double> PlausibleRange(const std::string& unit) {
 
 // What the direction groups beside a rate store: better, the same, worse.
 std::string DirectionCode(double rate) {
-  const std::string text = FormatNumber(rate);
-  switch (cost_comparison::RateDirection(text)) {
-    case cost_comparison::Direction::kBetter:
-      return "1";
-    case cost_comparison::Direction::kSame:
-      return "2";
-    case cost_comparison::Direction::kWorse:
-      return "3";
-    case cost_comparison::Direction::kNone:
-      break;
-  }
-  return {};
+  const int item = cost_comparison::DirectionItem(cost_comparison::RateDirection(FormatNumber(rate)));
+  return item < 0 ? std::string() : std::to_string(item + 1);
 }
 
 class SampleWriter {
