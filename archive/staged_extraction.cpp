@@ -4,6 +4,7 @@
 #include <random>
 
 #include "archive/archive_error.h"
+#include "common/platform.h"
 
 namespace tessaline::archive {
 namespace fs = std::filesystem;
@@ -84,7 +85,7 @@ void StagedExtraction::CheckDestination(const std::string& name) const {
   if (!fs::exists(status) || fs::is_symlink(status)) return;  // a link is replaced, never followed
   if (!fs::is_regular_file(status))
     throw ArchiveError("展開先フォルダーに \"" + name + "\" という名前のフォルダーがあるため、展開できません。");
-  if ((status.permissions() & fs::perms::owner_write) == fs::perms::none)
+  if (platform::IsReadOnly(target_ / name))
     throw ArchiveError("展開先のファイル \"" + name + "\" は読み取り専用のため、置き換えられません。");
 }
 
@@ -121,6 +122,7 @@ std::vector<std::string> StagedExtraction::Commit() {
   }
   std::error_code ec;
   fs::remove_all(replaced, ec);
+  platform::FlushFolder(target_, ec);  // the members stay in place after a crash
   committed_ = true;
   return names_;
 }

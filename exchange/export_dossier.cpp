@@ -6,6 +6,7 @@
 #include "archive/archive_file.h"
 #include "archive/archiver_error.h"
 #include "common/cp932_codec.h"
+#include "common/platform.h"
 #include "common/string_helpers.h"
 #include "exchange/error_evasion.h"
 #include "exchange/exchange_messages.h"
@@ -107,7 +108,7 @@ void PackStaged(const ProgramFolder& folder, const std::string& regNo, const fs:
     throw archive::EArchiver(reason.empty() ? "書庫を作成できませんでした。(" + std::to_string(code) + ")" : reason);
   }
   std::error_code error;
-  fs::rename(partial, target, error);
+  platform::CommitFile(partial, target, error);
   if (error) {
     RemoveQuietly(partial);
     throw store::FileError(target.string() + ": " + error.message());

@@ -1,14 +1,9 @@
 #include "store/file_batch.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
+#include "common/platform.h"
 #include "store/atomic_file.h"
 
 namespace tessaline::store {
@@ -17,8 +12,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Failure(const fs::path& path, const char* what) {
-  return path.string() + ": " + what + ": " + std::strerror(errno);
+std::string Failure(const fs::path& path, const char* what, const std::error_code& ec) {
+  return path.string() + ": " + what + ": " + ec.message();
 }
 
 void RemoveQuietly(const fs::path& path) {
@@ -28,10 +23,8 @@ void RemoveQuietly(const fs::path& path) {
 
 // The renames of a folder reach the disk.
 void FlushFolder(const fs::path& folder) {
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+  std::error_code ignored;
+  platform::FlushFolder(folder, ignored);
 }
 
 }  // namespace
@@ -54,8 +47,10 @@ void WriteFilesTogether(std::span<const FileContents> files) {
   }
 
   for (std::size_t i = 0; i < files.size(); ++i) {
-    if (std::rename(temps[i].c_str(), files[i].path.c_str()) == 0) continue;
-    const std::string message = Failure(files[i].path, "cannot replace");
+    std::error_code renamed;
+    platform::RenameOver(temps[i], files[i].path, renamed);
+    if (!renamed) continue;
+    const std::string message = Failure(files[i].path, "cannot replace", renamed);
     for (std::size_t j = i; j < temps.size(); ++j) RemoveQuietly(temps[j]);
     for (std::size_t j = 0; j < i; ++j) {
       try {
