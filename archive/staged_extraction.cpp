@@ -102,8 +102,8 @@ std::vector<std::string> StagedExtraction::Commit() {
   auto undo = [&] {
     std::error_code ec;
     for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
-      fs::rename(target_ / it->name, staging_ / it->name, ec);
-      if (it->replaced_a_file) fs::rename(replaced / it->name, target_ / it->name, ec);
+      platform::RenameOver(target_ / it->name, staging_ / it->name, ec);
+      if (it->replaced_a_file) platform::RenameOver(replaced / it->name, target_ / it->name, ec);
     }
     fs::remove_all(replaced, ec);
   };
@@ -111,10 +111,10 @@ std::vector<std::string> StagedExtraction::Commit() {
     std::error_code ec;
     const bool exists = fs::exists(fs::symlink_status(target_ / name, ec));
     ec.clear();  // a missing destination reports an error too
-    if (exists) fs::rename(target_ / name, replaced / name, ec);
-    if (!ec) fs::rename(staging_ / name, target_ / name, ec);
+    if (exists) platform::RenameOver(target_ / name, replaced / name, ec);
+    if (!ec) platform::RenameOver(staging_ / name, target_ / name, ec);
     if (ec) {
-      if (exists) fs::rename(replaced / name, target_ / name, ec);
+      if (exists) platform::RenameOver(replaced / name, target_ / name, ec);
       undo();
       throw ArchiveError("ファイル \"" + name + "\" を展開先フォルダーに置けません。");
     }
@@ -122,7 +122,6 @@ std::vector<std::string> StagedExtraction::Commit() {
   }
   std::error_code ec;
   fs::remove_all(replaced, ec);
-  platform::FlushFolder(target_, ec);  // the members stay in place after a crash
   committed_ = true;
   return names_;
 }

@@ -77,9 +77,11 @@ bool InstallPendingFile(const fs::path& store, const fs::path& pending, const fs
     RemoveQuietly(merged);
     return false;
   }
-  // From here the merged file is complete: once the pending file is gone,
-  // an interrupted start only has to finish the rename.
-  fs::remove(pending, ec);
+  // From here the merged file is complete (on the disk, before the pending
+  // file goes): once the pending file is gone, an interrupted start only has
+  // to finish the rename.
+  platform::FlushFileContents(merged, ec);
+  if (!ec) fs::remove(pending, ec);
   if (ec) {
     RemoveQuietly(merged);
     return false;
