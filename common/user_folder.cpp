@@ -7,18 +7,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 // Copies file or folder; each copy writable by its owner, whatever the
-// shipped permissions (fs::copy would make a read-only folder one can't fill).
+// shipped permissions (fs::copy would make a read-only folder one can't fill),
+// and on the disk before its folder is renamed into place.
 void CopyWritable(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
   if (fs::is_directory(from)) {
     fs::create_directory(to);
     for (const fs::directory_entry& entry : fs::directory_iterator(from))
       CopyWritable(entry.path(), to / entry.path().filename());
+    platform::FlushFolder(to, ec);
   } else {
     fs::copy_file(from, to);
+    platform::FlushFileContents(to, ec);
   }
-  std::error_code ec;
+  if (ec) throw fs::filesystem_error("cannot flush", to, ec);
   platform::MakeOwnerWritable(to, ec);
   if (ec) throw fs::filesystem_error("cannot make writable", to, ec);
 }
