@@ -5,6 +5,7 @@
 
 #include "archive/archiver_error.h"
 #include "archive/builtin_libraries.h"
+#include "common/platform.h"
 
 namespace tessaline::archive {
 namespace {
@@ -39,9 +40,8 @@ ArchiverLibrary::ArchiverLibrary(std::string file_name, std::map<std::string, En
     : file_name_(std::move(file_name)), entries_(std::move(entries)) {}
 
 std::string ArchiverLibrary::FullPath() const {
-  std::error_code ec;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return (ec ? std::filesystem::path(file_name_) : program.parent_path() / file_name_).string();
+  const std::filesystem::path program = platform::RunningExecutable();
+  return (program.empty() ? std::filesystem::path(file_name_) : program.parent_path() / file_name_).string();
 }
 
 const Entry* ArchiverLibrary::Find(const std::string& entry_name) const {

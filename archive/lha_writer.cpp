@@ -4,7 +4,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <sys/stat.h>
 
 #include "archive/archive_error.h"
 #include "archive/file_bytes.h"
@@ -13,6 +12,7 @@
 #include "archive/packed_name.h"
 #include "archive/wildcard.h"
 #include "common/cp932_codec.h"
+#include "common/platform.h"
 
 namespace tessaline::archive {
 namespace fs = std::filesystem;
@@ -31,9 +31,8 @@ void SetLe16(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value
 }
 
 std::uint32_t ModificationTime(const fs::path& path) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0 || info.st_mtime < 0) return 0;
-  return static_cast<std::uint32_t>(info.st_mtime);
+  const std::optional<std::int64_t> time = platform::ModificationTime(path);
+  return time && *time >= 0 ? static_cast<std::uint32_t>(*time) : 0;
 }
 
 std::string MemberNameOf(const fs::path& file) {
@@ -84,7 +83,7 @@ void WriteArchiveFile(const fs::path& archive, const std::vector<std::span<const
     }
   }
   std::error_code ec;
-  fs::rename(temporary, archive, ec);
+  platform::CommitFile(temporary, archive, ec);
   if (ec) {
     fs::remove(temporary, ec);
     throw ArchiveError("書庫ファイル \"" + archive.string() + "\" を書き込めません。");

@@ -3,7 +3,6 @@
 #include <fstream>
 #include <locale.h>
 #include <memory>
-#include <sys/stat.h>
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -12,6 +11,7 @@
 #include "archive/file_bytes.h"
 #include "archive/packed_name.h"
 #include "archive/wildcard.h"
+#include "common/platform.h"
 
 namespace tessaline::archive {
 namespace fs = std::filesystem;
@@ -168,16 +168,17 @@ void PackWithLibarchive(const fs::path& archive, const std::vector<fs::path>& fi
     fail("書庫ファイル \"" + archive.string() + "\" を書き込めません。");
   for (const fs::path& file : files) {
     std::ifstream in(file, std::ios::binary);
-    struct stat info {};
-    if (!in || ::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(file, ec);
+    if (!in || ec || !fs::is_regular_file(file, ec))
       fail("ファイル \"" + file.string() + "\" を読み込めません。");
     std::unique_ptr<struct archive_entry, void (*)(struct archive_entry*)> entry(archive_entry_new(),
                                                                                  archive_entry_free);
     archive_entry_set_pathname_utf8(entry.get(), file.filename().string().c_str());
     archive_entry_set_filetype(entry.get(), AE_IFREG);
     archive_entry_set_perm(entry.get(), 0644);
-    archive_entry_set_size(entry.get(), info.st_size);
-    archive_entry_set_mtime(entry.get(), info.st_mtime, 0);
+    archive_entry_set_size(entry.get(), static_cast<la_int64_t>(size));
+    archive_entry_set_mtime(entry.get(), platform::ModificationTime(file).value_or(0), 0);
     if (archive_write_header(writer.get(), entry.get()) != ARCHIVE_OK)
       fail("書庫ファイル \"" + archive.string() + "\" を書き込めません。");
     std::vector<char> buffer(1 << 16);
@@ -190,7 +191,7 @@ void PackWithLibarchive(const fs::path& archive, const std::vector<fs::path>& fi
     fail("書庫ファイル \"" + archive.string() + "\" を書き込めません。");
   writer.reset();
   std::error_code ec;
-  fs::rename(temporary, archive, ec);
+  platform::CommitFile(temporary, archive, ec);
   if (ec) fail("書庫ファイル \"" + archive.string() + "\" を書き込めません。");
 }
 

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "archive/archive_error.h"
+#include "common/platform.h"
 
 namespace tessaline::archive {
 namespace fs = std::filesystem;
@@ -84,7 +85,7 @@ void StagedExtraction::CheckDestination(const std::string& name) const {
   if (!fs::exists(status) || fs::is_symlink(status)) return;  // a link is replaced, never followed
   if (!fs::is_regular_file(status))
     throw ArchiveError("展開先フォルダーに \"" + name + "\" という名前のフォルダーがあるため、展開できません。");
-  if ((status.permissions() & fs::perms::owner_write) == fs::perms::none)
+  if (platform::IsReadOnly(target_ / name))
     throw ArchiveError("展開先のファイル \"" + name + "\" は読み取り専用のため、置き換えられません。");
 }
 
@@ -101,8 +102,8 @@ std::vector<std::string> StagedExtraction::Commit() {
   auto undo = [&] {
     std::error_code ec;
     for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
-      fs::rename(target_ / it->name, staging_ / it->name, ec);
-      if (it->replaced_a_file) fs::rename(replaced / it->name, target_ / it->name, ec);
+      platform::RenameOver(target_ / it->name, staging_ / it->name, ec);
+      if (it->replaced_a_file) platform::RenameOver(replaced / it->name, target_ / it->name, ec);
     }
     fs::remove_all(replaced, ec);
   };
@@ -110,10 +111,10 @@ std::vector<std::string> StagedExtraction::Commit() {
     std::error_code ec;
     const bool exists = fs::exists(fs::symlink_status(target_ / name, ec));
     ec.clear();  // a missing destination reports an error too
-    if (exists) fs::rename(target_ / name, replaced / name, ec);
-    if (!ec) fs::rename(staging_ / name, target_ / name, ec);
+    if (exists) platform::RenameOver(target_ / name, replaced / name, ec);
+    if (!ec) platform::RenameOver(staging_ / name, target_ / name, ec);
     if (ec) {
-      if (exists) fs::rename(replaced / name, target_ / name, ec);
+      if (exists) platform::RenameOver(replaced / name, target_ / name, ec);
       undo();
       throw ArchiveError("ファイル \"" + name + "\" を展開先フォルダーに置けません。");
     }

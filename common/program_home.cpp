@@ -1,10 +1,9 @@
 #include "common/program_home.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <system_error>
 
+#include "common/platform.h"
 #include "common/user_folder.h"
 
 namespace tessaline {
@@ -42,7 +41,7 @@ ProgramHomeSources ProgramHomeSourcesOfProcess(const fs::path& executableFolder)
   return ProgramHomeSources{
       .homeOverride = Variable("TESSALINE_HOME"),
       .executableFolder = executableFolder,
-      .executableFolderWritable = ::access(executableFolder.c_str(), W_OK) == 0,
+      .executableFolderWritable = platform::CanCreateFilesIn(executableFolder),
       .xdgDataHome = Variable("XDG_DATA_HOME"),
       .userHome = Variable("HOME"),
   };
@@ -63,9 +62,9 @@ PreparedProgramHome PrepareProgramHome(const ProgramHomeSources& sources) {
 }
 
 std::filesystem::path ExecutableFolder(const char* argv0) {
+  const std::filesystem::path self = platform::RunningExecutable();
+  if (!self.empty()) return self.parent_path();
   std::error_code ec;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) return self.parent_path();
   return std::filesystem::absolute(argv0, ec).parent_path();
 }
 

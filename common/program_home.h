@@ -28,7 +28,7 @@ struct ProgramHomeChoice {
 // ~/.local/share/tessaline.
 ProgramHomeChoice ChooseProgramHome(const ProgramHomeSources& sources);
 
-// The folder of the running executable (from /proc/self/exe, else from
+// The folder of the running executable (as the system tells it, else from
 // `argv0`): the program folder of programs without Qt.
 std::filesystem::path ExecutableFolder(const char* argv0);
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "common/platform.h"
 #include "converter/cmp_file.h"
 #include "converter/converter_messages.h"
 #include "converter/nt_file.h"
@@ -16,7 +17,7 @@ namespace fs = std::filesystem;
 // Read-only copies are made writable first, as a plain delete would fail on them.
 void RemoveWorkingCopy(const fs::path& path) {
   std::error_code ec;
-  fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, ec);
+  platform::MakeOwnerWritable(path, ec);
   fs::remove(path, ec);
 }
 

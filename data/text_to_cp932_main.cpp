@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "common/platform.h"
 #include "data/shipped_text.h"
 
 namespace {
@@ -43,7 +44,7 @@ bool WriteWhole(const std::filesystem::path& target, const std::string& bytes) {
     if (!out) return false;
   }
   std::error_code error;
-  std::filesystem::rename(temporary, target, error);
+  tessaline::platform::RenameOver(temporary, target, error);
   if (error) std::filesystem::remove(temporary, error);
   return !error;
 }

@@ -6,6 +6,7 @@
 #include "archive/archive_file.h"
 #include "archive/archiver_error.h"
 #include "common/cp932_codec.h"
+#include "common/platform.h"
 #include "common/string_helpers.h"
 #include "exchange/error_evasion.h"
 #include "exchange/exchange_messages.h"
@@ -57,25 +58,28 @@ store::Value ComparisonNumberOf(store::TDM1& dm, const std::string& regNo) {
 }
 
 // Each exchanged table's rows of the dossier as a table file in Temp/, in
-// the layout of its empty template in Zero/.
+// the layout of its empty template in Zero/. The template is read where it
+// lies rather than from a copy in Temp/: a copy cut short by a full disk
+// would be reported as a damaged table instead of as the write that failed.
 void StageDossier(store::TDM1& dm, const std::string& regNo) {
   const ProgramFolder& folder = dm.folder();
   fs::create_directories(folder.Temp());
   // Every table file of Temp/ is packed: nothing an earlier failure left
   // there may come along.
   dm.DeleteTempFiles();
-  dm.SetZeroFiles();
   const store::Value comparisonNumber = ComparisonNumberOf(dm, regNo);
   for (const ExchangeTable& exchanged : ExchangeTables()) {
-    const fs::path file = folder.Temp() / StagingFileName(exchanged.name);
-    auto staging = store::Table::Open(exchanged.name, file);
+    const std::string fileName = StagingFileName(exchanged.name);
+    const fs::path empty = store::FindExistingFile(folder.Templates(), fileName);
+    if (empty.empty()) throw store::FileError((folder.Templates() / fileName).string() + ": no such file");
+    auto staging = store::Table::Open(exchanged.name, empty);
     staging->removeAllRows();
     if (!exchanged.keyedByComparison) {
       CopyRowsByKey(*staging, dm.table(exchanged.name), "REG_NO", store::Value(regNo));
     } else if (!comparisonNumber.isNull()) {
       CopyRowsByKey(*staging, dm.table(exchanged.name), "REC_ID", comparisonNumber);
     }
-    staging->save();
+    store::WriteFileAtomically(folder.Temp() / fileName, staging->encode());
   }
 }
 
@@ -103,11 +107,13 @@ void PackStaged(const ProgramFolder& folder, const std::string& regNo, const fs:
   const int code = packer.PackFiles(nullptr, "", &files);
   if (code != 0) {
     RemoveQuietly(partial);
-    const std::string reason = archive::LastArchiverMessage();
+    // The user knows the archive by the name chosen, not by the hidden one
+    // it is written under.
+    const std::string reason = ReplaceAll(archive::LastArchiverMessage(), partial.string(), target.string());
     throw archive::EArchiver(reason.empty() ? "書庫を作成できませんでした。(" + std::to_string(code) + ")" : reason);
   }
   std::error_code error;
-  fs::rename(partial, target, error);
+  platform::CommitFile(partial, target, error);
   if (error) {
     RemoveQuietly(partial);
     throw store::FileError(target.string() + ": " + error.message());

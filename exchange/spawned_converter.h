@@ -1,7 +1,7 @@
 #pragma once
 // The converter started as a child process without Qt (the command line and
-// the core tests): standard error is read through a pipe until the program
-// closes it, then the exit status is collected.
+// the core tests), through the platform's process start: its standard error
+// becomes the messages, its exit status the outcome.
 
 #include "common/converter_starter.h"
 

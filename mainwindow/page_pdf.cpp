@@ -10,6 +10,8 @@
 #include <QTextDocument>
 #include <QUrl>
 
+#include "common/platform.h"
+
 namespace tessaline {
 
 void LoadPreviewPage(QTextDocument& document, const std::string& page, const std::filesystem::path& programFolder) {
@@ -39,7 +41,7 @@ bool WritePagePdf(const QTextDocument& page, const std::filesystem::path& file, 
     error = file.string() + ": PDFファイルを書き込めませんでした。";
     return false;
   }
-  fs::rename(partial, file, failure);
+  platform::CommitFile(partial, file, failure);
   if (failure) {
     fs::remove(partial, failure);
     error = file.string() + ": " + failure.message();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/platform.h"
 #include "common/string_helpers.h"
 #include "store/store_files.h"
 
@@ -68,8 +69,9 @@ void RestorePendingPictures(const fs::path& images, std::string_view regNo) {
     if (!name.starts_with('_')) continue;
     const fs::path restored = file.parent_path() / name.substr(1);
     if (fs::exists(restored, ec) || ec) continue;
-    fs::rename(file, restored, ec);
+    platform::RenameOver(file, restored, ec);
   }
+  platform::FlushFolder(images, ec);
 }
 
 void DeleteDossierPictures(const fs::path& images, std::string_view regNo) {

@@ -2,11 +2,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <random>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "common/platform.h"
 
 namespace tessaline::store {
 
@@ -17,9 +16,9 @@ std::string Failure(const std::filesystem::path& path, const char* what) {
 }
 
 // A temporary file is the target's name (tables and pictures have an
-// extension), this marker and six characters of mkstemp.
+// extension), this marker and the unique characters of a new file.
 constexpr std::string_view kTemporaryMarker = ".tmp-";
-constexpr std::size_t kUniqueLength = 6;
+constexpr std::size_t kUniqueLength = platform::kUniqueNameLength;
 
 bool IsTemporaryName(const std::string& name) {
   const std::size_t marker = name.rfind(kTemporaryMarker);
@@ -51,38 +50,11 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
 }
 
 std::filesystem::path WriteTemporaryFileBeside(const std::filesystem::path& path, std::string_view bytes) {
-  std::string pattern = path.string() + std::string(kTemporaryMarker) + std::string(kUniqueLength, 'X');
-  const int fd = ::mkstemp(pattern.data());
-  if (fd < 0) throw FileError(Failure(path, "cannot create a temporary file"));
-  const std::filesystem::path tempPath(pattern);
-  const auto removeTemp = [&] {
-    std::error_code ignored;
-    std::filesystem::remove(tempPath, ignored);
-  };
-  const auto fail = [&](const char* what) {
-    const std::string message = Failure(path, what);
-    ::close(fd);
-    removeTemp();
-    throw FileError(message);
-  };
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      fail("cannot write");
-    }
-    done += static_cast<std::size_t>(n);
+  try {
+    return platform::WriteNewFlushedFile(path.string() + std::string(kTemporaryMarker), bytes);
+  } catch (const std::system_error& error) {
+    throw FileError(path.string() + ": " + error.what());
   }
-  // Table files are readable and writable by the user like any saved file.
-  if (::fchmod(fd, 0644) != 0) fail("cannot set permissions");
-  if (::fsync(fd) != 0) fail("cannot flush");
-  if (::close(fd) != 0) {
-    const std::string message = Failure(path, "cannot close");
-    removeTemp();
-    throw FileError(message);
-  }
-  return tempPath;
 }
 
 std::filesystem::path LinkUnderTemporaryName(const std::filesystem::path& path) {
@@ -107,12 +79,15 @@ void RemoveLeftoverTemporaryFiles(const std::filesystem::path& folder) {
 
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
   const std::filesystem::path tempPath = WriteTemporaryFileBeside(path, bytes);
-  if (std::rename(tempPath.c_str(), path.c_str()) != 0) {
-    const std::string message = Failure(path, "cannot replace");
+  std::error_code ec;
+  platform::RenameOver(tempPath, path, ec);
+  if (ec) {
     std::error_code ignored;
     std::filesystem::remove(tempPath, ignored);
-    throw FileError(message);
+    throw FileError(path.string() + ": cannot replace: " + ec.message());
   }
+  platform::FlushFolder(path.parent_path(), ec);
+  if (ec) throw FileError(path.string() + ": cannot flush its folder: " + ec.message());
 }
 
 }  // namespace tessaline::store

@@ -1,15 +1,11 @@
 #include "store/file_batch.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <exception>
-#include <fcntl.h>
 #include <optional>
 #include <set>
-#include <unistd.h>
 #include <vector>
 
+#include "common/platform.h"
 #include "store/atomic_file.h"
 #include "store/parallel_work.h"
 
@@ -19,8 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Failure(const fs::path& path, const char* what) {
-  return path.string() + ": " + what + ": " + std::strerror(errno);
+std::string Failure(const fs::path& path, const char* what, const std::error_code& ec) {
+  return path.string() + ": " + what + ": " + ec.message();
 }
 
 void RemoveQuietly(const fs::path& path) {
@@ -30,10 +26,8 @@ void RemoveQuietly(const fs::path& path) {
 
 // The renames of a folder reach the disk.
 void FlushFolder(const fs::path& folder) {
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+  std::error_code ignored;
+  platform::FlushFolder(folder, ignored);
 }
 
 // What a file held before the batch replaced it, to put back when a later
@@ -53,7 +47,9 @@ struct OldFile {
   }
   void PutBack(const fs::path& path) const {
     if (!link.empty()) {
-      if (std::rename(link.c_str(), path.c_str()) == 0) return;
+      std::error_code renamed;
+      platform::RenameOver(link, path, renamed);
+      if (!renamed) return;
       WriteFileAtomically(path, ReadWholeFile(link));
     } else if (bytes) {
       WriteFileAtomically(path, *bytes);
@@ -115,8 +111,10 @@ void WriteFilesTogether(std::span<const FileContents> files) {
   }
 
   for (std::size_t i = 0; i < files.size(); ++i) {
-    if (std::rename(temps[i].c_str(), files[i].path.c_str()) == 0) continue;
-    const std::string message = Failure(files[i].path, "cannot replace");
+    std::error_code renamed;
+    platform::RenameOver(temps[i], files[i].path, renamed);
+    if (!renamed) continue;
+    const std::string message = Failure(files[i].path, "cannot replace", renamed);
     for (std::size_t j = i; j < temps.size(); ++j) {
       RemoveQuietly(temps[j]);
       old[j].Forget();

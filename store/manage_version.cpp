@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "common/number_text.h"
+#include "common/platform.h"
 #include "common/string_helpers.h"
 #include "store/atomic_file.h"
 #include "store/copy_rows.h"
@@ -116,8 +117,10 @@ class UpgradeRun {
       const auto target = Table::Open(name, copy);
       CopyRowsByPosition(*source, *target);
       target->save();
-      fs::remove(staged);
-      fs::rename(copy, staged);
+      // Replaced in one step: a crash leaves the old table or the migrated one.
+      std::error_code ec;
+      platform::CommitFile(copy, staged, ec);
+      if (ec) throw fs::filesystem_error("cannot replace", copy, staged, ec);
       return true;
     } catch (const std::exception&) {
       std::error_code ignored;

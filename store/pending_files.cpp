@@ -4,6 +4,7 @@
 #include <string>
 #include <system_error>
 
+#include "common/platform.h"
 #include "common/string_helpers.h"
 #include "store/store_files.h"
 #include "store/table_file_rows.h"
@@ -32,7 +33,7 @@ void RemoveQuietly(const fs::path& path) {
 // The merged file replaces the table file; the contacts get their order numbers.
 bool PutInPlace(const fs::path& merged, const fs::path& target) {
   std::error_code ec;
-  fs::rename(merged, target, ec);
+  platform::CommitFile(merged, target, ec);
   if (ec) return false;
   try {
     RenumberContacts(target);
@@ -67,7 +68,7 @@ bool InstallPendingFile(const fs::path& store, const fs::path& pending, const fs
   if (target.empty()) return false;  // nothing to replace: the pending file waits
   std::error_code ec;
   if (!NamesDossierTable(targetName)) {
-    fs::rename(pending, target, ec);  // a code table is simply replaced
+    platform::CommitFile(pending, target, ec);  // a code table is simply replaced
     return !ec;
   }
   const fs::path merged = MergedFileFor(target);
@@ -76,9 +77,11 @@ bool InstallPendingFile(const fs::path& store, const fs::path& pending, const fs
     RemoveQuietly(merged);
     return false;
   }
-  // From here the merged file is complete: once the pending file is gone,
-  // an interrupted start only has to finish the rename.
-  fs::remove(pending, ec);
+  // From here the merged file is complete (on the disk, before the pending
+  // file goes): once the pending file is gone, an interrupted start only has
+  // to finish the rename.
+  platform::FlushFileContents(merged, ec);
+  if (!ec) fs::remove(pending, ec);
   if (ec) {
     RemoveQuietly(merged);
     return false;

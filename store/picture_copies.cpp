@@ -1,6 +1,7 @@
 #include "store/picture_copies.h"
 
 #include "common/image_size.h"
+#include "common/platform.h"
 #include "store/atomic_file.h"
 #include "store/store_files.h"
 
@@ -49,7 +50,8 @@ bool SetPictureAside(const fs::path& images, const std::string& name) {
   MakeWritable(copy);
   std::error_code ec;
   if (fs::exists(images / ("_" + name), ec)) return fs::remove(copy, ec) && !ec;
-  fs::rename(copy, images / ("_" + name), ec);
+  platform::RenameOver(copy, images / ("_" + name), ec);
+  if (!ec) platform::FlushFolder(images, ec);
   return !ec;
 }
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <ctime>
 
+#include "common/platform.h"
 #include "common/string_helpers.h"
 
 namespace tessaline::store {
@@ -36,7 +37,7 @@ void ListInto(const fs::path& folder, const ListOptions& options, std::vector<fs
 
 void MakeWritable(const fs::path& path) {
   std::error_code ignored;
-  fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, ignored);
+  platform::MakeOwnerWritable(path, ignored);
 }
 
 fs::path FindExistingFile(const fs::path& folder, std::string_view name) {

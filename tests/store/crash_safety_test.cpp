@@ -9,17 +9,12 @@
 //    write that does not fit must be reported, naming its file and the
 //    reason, and leave the old file as it was.
 #include <algorithm>
-#include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <map>
 #include <random>
 #include <set>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -30,6 +25,7 @@
 #include "store/testing/store_generator.h"
 #include "tests/store/data_module_support.h"
 #include "tests/support/scripted_messages.h"
+#include "tests/support/writer_process.h"
 
 namespace tessaline::store::testing {
 namespace {
@@ -73,10 +69,10 @@ int RunWriter(const fs::path& root) {
   const std::map<std::string, CdsPacket> contents[2] = {Content(0), Content(1)};
   for (int round = 0;; ++round) {
     PutRows(data, contents[round % 2]);
-    if (::write(STDOUT_FILENO, "w", 1) != 1) return 5;
+    if (!test::SayToKiller('w')) return 5;
     if (!data.WriteChangedTables()) return 3;
     if (!CopyPicture(PictureSource(root, round % 2), ProgramFolder(root).Images() / kPictureName)) return 4;
-    if (::write(STDOUT_FILENO, "d", 1) != 1) return 5;
+    if (!test::SayToKiller('d')) return 5;
   }
 }
 
@@ -88,11 +84,7 @@ int RunFullDisk(const fs::path& root, rlim_t limit) {
   TDM1 data(ProgramFolder(root), messages);
   if (data.DataModuleCreate() != StartResult::kOpened) return 2;
   PutRows(data, Content(1));
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit lowered{};
-  ::getrlimit(RLIMIT_FSIZE, &lowered);
-  lowered.rlim_cur = limit;
-  if (::setrlimit(RLIMIT_FSIZE, &lowered) != 0) return 3;
+  if (!test::LowerFileSizeLimit(limit)) return 3;
   const bool written = data.WriteChangedTables();
   const std::vector<std::string> failures = data.TakeWriteFailures();
   if (written != failures.empty()) return 4;  // a failure not reported, or a report without failure
@@ -100,23 +92,6 @@ int RunFullDisk(const fs::path& root, rlim_t limit) {
   if (!CopyPicture(PictureSource(root, 1), ProgramFolder(root).Images() / kPictureName)) std::printf("picture\n");
   std::fflush(stdout);
   std::_Exit(0);  // nothing else may write after the limit
-}
-
-// A child run of this test program with `args`; its output goes to `out_fd`.
-pid_t StartChild(const std::vector<std::string>& args, int out_fd) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(out_fd, STDOUT_FILENO);
-    std::vector<char*> argv;
-    std::string self = "/proc/self/exe";
-    argv.push_back(self.data());
-    std::vector<std::string> copies = args;
-    for (std::string& arg : copies) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    ::execv("/proc/self/exe", argv.data());
-    std::_Exit(127);
-  }
-  return pid;
 }
 
 // A program folder with generated tables and the two picture sources.
@@ -168,32 +143,12 @@ TEST_F(CrashSafety, KilledWriterLeavesWholeTablesAndPictures) {
   const unsigned seed = std::random_device{}();
   std::mt19937 rng(seed);
   SCOPED_TRACE("random seed " + std::to_string(seed));
-  std::uniform_real_distribution<double> moment(0.0, 1.2);
   std::set<std::string> contents_seen;
   for (int kill = 0; kill < kKills; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill));
-    int pipe_fds[2];
-    ASSERT_EQ(::pipe(pipe_fds), 0);
-    const pid_t writer = StartChild({kWriterFlag, root_.string()}, pipe_fds[1]);
-    ::close(pipe_fds[1]);
-    // The first round's writes give their duration; the kill falls at a
-    // random moment of the second round's writes (or just after them).
-    const auto next = [&](char expected) {
-      char got = 0;
-      return ::read(pipe_fds[0], &got, 1) == 1 && got == expected;
-    };
-    bool started = next('w');
-    const auto first_start = std::chrono::steady_clock::now();
-    started = started && next('d');
-    const auto writes = std::chrono::steady_clock::now() - first_start;
-    started = started && next('w');
-    if (started) std::this_thread::sleep_for(std::chrono::duration_cast<std::chrono::microseconds>(writes * moment(rng)));
-    ::kill(writer, SIGKILL);
-    ::close(pipe_fds[0]);
-    int status = 0;
-    ::waitpid(writer, &status, 0);
-    ASSERT_TRUE(started) << "the writer ended before its second round, status " << status;
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with " << WEXITSTATUS(status);
+    const test::KilledWriter killed = test::KillWriterDuringItsWrites({kWriterFlag, root_.string()}, rng);
+    ASSERT_TRUE(killed.reachedSecondRound) << "the writer ended before its second round, status " << killed.status;
+    ASSERT_TRUE(WIFSIGNALED(killed.status)) << "the writer stopped by itself with " << WEXITSTATUS(killed.status);
 
     // No answer is scripted: the restore question would throw.
     test::ScriptedMessages messages;
@@ -234,17 +189,9 @@ TEST_F(CrashSafety, FullDiskReportsEveryFailedWriteAndKeepsTheOldFile) {
     for (const auto& [name, bytes] : initial_) WriteFileAtomically(TableFile(name), bytes);
     WriteFileAtomically(disk_.folder().Images() / kPictureName, old_picture);
 
-    int pipe_fds[2];
-    ASSERT_EQ(::pipe(pipe_fds), 0);
-    const pid_t writer = StartChild({kFullDiskFlag, root_.string(), std::to_string(limit)}, pipe_fds[1]);
-    ::close(pipe_fds[1]);
-    std::string report;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<std::size_t>(n));
-    ::close(pipe_fds[0]);
-    int status = 0;
-    ::waitpid(writer, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "writer status " << status;
+    const test::FinishedWriter run = test::RunWriter({kFullDiskFlag, root_.string(), std::to_string(limit)});
+    ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << "writer status " << run.status;
+    const std::string& report = run.output;
 
     int failed = 0;
     for (const auto& [name, bytes] : written) {
@@ -289,12 +236,7 @@ TEST(LeftoverTemporaryFiles, OnlyWhatAWriteLeftGoes) {
 
 int main(int argc, char** argv) {
   namespace st = tessaline::store::testing;
-  // Program folders go to memory where it exists: what the harnesses check
-  // (which bytes lie under which name after a kill or a refused write) is
-  // the same on any POSIX file system, and a disk busy with other work
-  // would only stretch every flush of every round.
-  std::error_code ec;
-  if (std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) ::setenv("TMPDIR", "/dev/shm", 1);
+  tessaline::test::UseMemoryForScratchFolders();
   if (argc == 3 && std::string_view(argv[1]) == st::kWriterFlag) return st::RunWriter(argv[2]);
   if (argc == 4 && std::string_view(argv[1]) == st::kFullDiskFlag)
     return st::RunFullDisk(argv[2], static_cast<rlim_t>(std::stoull(argv[3])));
