@@ -14,6 +14,8 @@ namespace tessaline::store {
 
 namespace {
 
+static_assert(std::endian::native == std::endian::little, "integers are read in place");
+
 constexpr std::uint32_t kMagic = 0xBDE01996;
 constexpr std::uint32_t kHeaderSize = 24;
 constexpr std::uint32_t kFlagMetadata = 0x0001;
@@ -44,10 +46,12 @@ class Input {
     pos_ += n;
     return out;
   }
+  // n is at most 8; the file's byte order is the machine's.
   std::uint64_t uint(std::size_t n, const char* what) {
-    const std::string_view raw = take(n, what);
+    need(n, what);
     std::uint64_t value = 0;
-    for (std::size_t i = 0; i < n; ++i) value |= std::uint64_t{static_cast<unsigned char>(raw[i])} << (8 * i);
+    std::memcpy(&value, bytes_.data() + pos_, n);
+    pos_ += n;
     return value;
   }
   std::uint8_t u8(const char* what) { return static_cast<std::uint8_t>(uint(1, what)); }

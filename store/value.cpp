@@ -73,12 +73,6 @@ void Value::FillBlock(char* block, std::string_view bytes) {
   if (!bytes.empty()) std::memcpy(block, bytes.data(), bytes.size());
 }
 
-std::uint64_t Value::ShortTextWord(std::string_view bytes) {
-  std::uint64_t word = 0;
-  if (!bytes.empty()) std::memcpy(&word, bytes.data(), bytes.size());
-  return word | Word(Tag::kShortText, std::uint64_t{bytes.size()} << 56);
-}
-
 Value::Value(std::int64_t v) {
   if (FitsInline(v)) {
     bits_ = Word(Tag::kInteger, static_cast<std::uint64_t>(v) & kPayloadMask);
@@ -162,39 +156,6 @@ Value& Value::operator=(Value&& other) noexcept {
     moved.bits_ = 0;
   }
   return *this;
-}
-
-void Value::release() {
-  if (ownsBytes()) delete[] address();
-  bits_ = 0;
-}
-
-Value::Kind Value::kind() const {
-  switch (tag()) {
-    case Tag::kNull:
-      return Kind::kNull;
-    case Tag::kInteger:
-    case Tag::kBoxedInteger:
-      return Kind::kInteger;
-    case Tag::kFloat:
-    case Tag::kBoxedFloat:
-      return Kind::kFloat;
-    case Tag::kBool:
-      return Kind::kBoolean;
-    case Tag::kDate:
-      return Kind::kDate;
-    case Tag::kTime:
-      return Kind::kTime;
-    case Tag::kDateTime:
-    case Tag::kBoxedDateTime:
-      return Kind::kDateTime;
-    case Tag::kShortText:
-    case Tag::kText:
-      return Kind::kString;
-    case Tag::kDecimal:
-      return Kind::kDecimal;
-  }
-  return Kind::kNull;
 }
 
 std::int64_t Value::boxedSigned() const {

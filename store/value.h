@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -83,7 +84,13 @@ class Value {
   Value& operator=(Value&& other) noexcept;
   ~Value() { release(); }
 
-  Kind kind() const;
+  Kind kind() const {
+    static constexpr Kind kKindOfTag[16] = {
+        Kind::kNull,   Kind::kInteger,  Kind::kFloat,   Kind::kBoolean, Kind::kDate,   Kind::kTime,
+        Kind::kDateTime, Kind::kString, Kind::kString,  Kind::kDecimal, Kind::kInteger, Kind::kFloat,
+        Kind::kDateTime, Kind::kNull,   Kind::kNull,    Kind::kNull};
+    return kKindOfTag[bits_ >> kTagShift];
+  }
   bool isNull() const { return bits_ == 0; }
   // Null and the empty string alike: every "is empty" test of the store.
   bool isEmpty() const;
@@ -146,7 +153,11 @@ class Value {
   // The bytes a block of `length` bytes of text takes, with its length.
   static std::size_t BlockSize(Tag tag, std::size_t length);
   static void FillBlock(char* block, std::string_view bytes);
-  static std::uint64_t ShortTextWord(std::string_view bytes);
+  static std::uint64_t ShortTextWord(std::string_view bytes) {
+    std::uint64_t word = 0;
+    if (!bytes.empty()) std::memcpy(&word, bytes.data(), bytes.size());
+    return word | Word(Tag::kShortText, std::uint64_t{bytes.size()} << 56);
+  }
   // Whether the word holds an integer or moment in its 60 bits.
   static bool FitsInline(std::int64_t v) { return v >= -(std::int64_t{1} << 59) && v < (std::int64_t{1} << 59); }
 
@@ -168,7 +179,10 @@ class Value {
   std::string_view text() const;
   // A copy of this value with its own bytes.
   std::uint64_t ownedCopy() const;
-  void release();
+  void release() {
+    if (ownsBytes()) delete[] address();
+    bits_ = 0;
+  }
 
   std::uint64_t bits_ = 0;
 };
