@@ -192,21 +192,32 @@ std::string PropertiesText(const std::vector<Property>& properties) {
 
 std::string ValueDumpText(const FieldDef& field, const Value& value, int lcid) {
   if (value.isNull()) return "\\N";
-  const auto& v = value.storage();
-  if (const auto* i = std::get_if<std::int64_t>(&v)) {
-    if (field.code() == TypeCode::kUnsigned) return std::to_string(static_cast<std::uint64_t>(*i));
-    return std::to_string(*i);
+  switch (value.kind()) {
+    case Value::Kind::kInteger: {
+      const std::int64_t i = value.get<std::int64_t>();
+      if (field.code() == TypeCode::kUnsigned) return std::to_string(static_cast<std::uint64_t>(i));
+      return std::to_string(i);
+    }
+    case Value::Kind::kFloat:
+      return ShortestNumber(value.get<double>());
+    case Value::Kind::kBoolean:
+      return value.get<bool>() ? "1" : "0";
+    case Value::Kind::kDecimal:
+      return std::string(value.decimalText());
+    case Value::Kind::kDate:
+      return DateText(value.get<Date>());
+    case Value::Kind::kTime:
+      return TimeText(value.get<Time>().ms, true);
+    case Value::Kind::kDateTime: {
+      const std::int64_t ms = value.get<DateTime>().ms;
+      const std::int64_t day = ms / kMsPerDay;
+      return DateText(Date{static_cast<std::int32_t>(day)}) + " " + TimeText(ms - day * kMsPerDay, true);
+    }
+    case Value::Kind::kNull:
+    case Value::Kind::kString:
+      break;
   }
-  if (const auto* d = std::get_if<double>(&v)) return ShortestNumber(*d);
-  if (const auto* b = std::get_if<bool>(&v)) return *b ? "1" : "0";
-  if (const auto* dec = std::get_if<Decimal>(&v)) return dec->text;
-  if (const auto* date = std::get_if<Date>(&v)) return DateText(*date);
-  if (const auto* time = std::get_if<Time>(&v)) return TimeText(time->ms, true);
-  if (const auto* moment = std::get_if<DateTime>(&v)) {
-    const std::int64_t day = moment->ms / kMsPerDay;
-    return DateText(Date{static_cast<std::int32_t>(day)}) + " " + TimeText(moment->ms - day * kMsPerDay, true);
-  }
-  const std::string& bytes = value.bytes();
+  const std::string_view bytes = value.bytes();
   if (field.code() == TypeCode::kWideString || field.subtype() == "WideText") return Utf16LeToUtf8(bytes);
   if (field.isText()) return lcid == 1033 || lcid == 2057 ? Windows1252ToUtf8(bytes) : Cp932ToUtf8(bytes);
   return Hex(bytes);

@@ -8,9 +8,13 @@
 #include <limits>
 #include <numeric>
 
+#include "store/value_arena.h"
+
 namespace tessaline::store {
 
 namespace {
+
+static_assert(std::endian::native == std::endian::little, "integers are read in place");
 
 constexpr std::uint32_t kMagic = 0xBDE01996;
 constexpr std::uint32_t kHeaderSize = 24;
@@ -42,10 +46,12 @@ class Input {
     pos_ += n;
     return out;
   }
+  // n is at most 8; the file's byte order is the machine's.
   std::uint64_t uint(std::size_t n, const char* what) {
-    const std::string_view raw = take(n, what);
+    need(n, what);
     std::uint64_t value = 0;
-    for (std::size_t i = 0; i < n; ++i) value |= std::uint64_t{static_cast<unsigned char>(raw[i])} << (8 * i);
+    std::memcpy(&value, bytes_.data() + pos_, n);
+    pos_ += n;
     return value;
   }
   std::uint8_t u8(const char* what) { return static_cast<std::uint8_t>(uint(1, what)); }
@@ -232,7 +238,7 @@ std::string DecodeBcd(std::string_view raw, const FieldDef& field) {
   return text;
 }
 
-void EncodeBcd(std::string& out, const std::string& text, const FieldDef& field) {
+void EncodeBcd(std::string& out, std::string_view text, const FieldDef& field) {
   bool negative = false;
   std::string digits;
   int scale = -1;
@@ -246,13 +252,13 @@ void EncodeBcd(std::string& out, const std::string& text, const FieldDef& field)
       digits.push_back(ch);
       if (scale >= 0) ++scale;
     } else {
-      throw CdsError(Describe(field) + ": \"" + text + "\" is not a decimal number");
+      throw CdsError(Describe(field) + ": \"" + std::string(text) + "\" is not a decimal number");
     }
   }
   if (scale < 0) scale = 0;
   while (digits.size() > static_cast<std::size_t>(scale) + 1 && digits.front() == '0') digits.erase(0, 1);
   if (digits.empty() || digits.size() > 32 || scale > 63)
-    throw CdsError(Describe(field) + ": \"" + text + "\" does not fit a packed decimal");
+    throw CdsError(Describe(field) + ": \"" + std::string(text) + "\" does not fit a packed decimal");
   std::string block(kBcdBytes, '\0');
   block[0] = static_cast<char>(digits.size());
   block[1] = static_cast<char>((negative ? 0x80 : 0) | scale);
@@ -263,32 +269,37 @@ void EncodeBcd(std::string& out, const std::string& text, const FieldDef& field)
   out += block;
 }
 
-Value DecodeValue(Input& in, const Column& c) {
+// Sets `into` (null before) to the value of column `c`; the bytes of long
+// strings and decimals go into `arena`.
+void DecodeValue(Input& in, const Column& c, ValueArena& arena, Value& into) {
   switch (c.layout) {
     case Layout::kInteger: {
       std::uint64_t bits = in.uint(c.size, "integer value");
       if (c.size < 8 && (bits >> (8 * c.size - 1)) != 0) bits |= ~std::uint64_t{0} << (8 * c.size);
-      return Value(static_cast<std::int64_t>(bits));
+      return arena.setInteger(into, static_cast<std::int64_t>(bits));
     }
     case Layout::kUnsigned:
-      return Value(static_cast<std::int64_t>(in.uint(c.size, "integer value")));
+      return arena.setInteger(into, static_cast<std::int64_t>(in.uint(c.size, "integer value")));
     case Layout::kBoolean:
-      return Value(in.uint(c.size, "boolean value") != 0);
+      into = Value(in.uint(c.size, "boolean value") != 0);
+      return;
     case Layout::kFloat:
-      return Value(std::bit_cast<double>(in.uint(8, "float value")));
+      return arena.setNumber(into, std::bit_cast<double>(in.uint(8, "float value")));
     case Layout::kBcd: {
       const std::string_view raw = in.take(kBcdBytes, "decimal value");
-      if ((raw[1] & 0x40) != 0) return Value();
-      return Value(Decimal{DecodeBcd(raw, *c.field)});
+      if ((raw[1] & 0x40) != 0) return;  // a "special" decimal: null
+      return arena.setDecimal(into, DecodeBcd(raw, *c.field));
     }
     case Layout::kDate:
-      return Value(Date{static_cast<std::int32_t>(in.u32("date value"))});
+      into = Value(Date{static_cast<std::int32_t>(in.u32("date value"))});
+      return;
     case Layout::kTime:
-      return Value(Time{static_cast<std::int32_t>(in.u32("time value"))});
+      into = Value(Time{static_cast<std::int32_t>(in.u32("time value"))});
+      return;
     case Layout::kDateTime: {
       const double ms = std::bit_cast<double>(in.uint(8, "timestamp value"));
       if (!(std::fabs(ms) < 9.0e18)) throw CdsError(Describe(*c.field) + " holds an impossible timestamp");
-      return Value(DateTime{std::llround(ms)});
+      return arena.setMoment(into, std::llround(ms));
     }
     case Layout::kSqlTimestamp: {
       const auto year = static_cast<std::int16_t>(in.u16("timestamp value"));
@@ -300,21 +311,24 @@ Value DecodeValue(Input& in, const Column& c) {
           fraction > 999)
         throw CdsError(Describe(*c.field) + " holds an impossible timestamp");
       const std::int64_t ms = ((hour * 60 + minute) * 60 + second) * 1000 + std::int64_t{fraction};
-      return Value(DateTime{DateFromYmd(year, month, day).day * kMsPerDay + ms});
+      return arena.setMoment(into, DateFromYmd(year, month, day).day * kMsPerDay + ms);
     }
     case Layout::kText: {
       std::size_t length = c.size;
       if (c.varying) {
         const std::uint64_t prefix = in.uint(c.size, "length prefix");
-        if (c.size == 4 && (prefix & kNotFetched) != 0) return Value();
+        if (c.size == 4 && (prefix & kNotFetched) != 0) return;
         length = static_cast<std::size_t>(prefix);
       }
       std::string_view raw = in.take(length, "value");
-      if (c.cutAtZero) raw = raw.substr(0, std::min(raw.size(), raw.find('\0')));
-      return Value(std::string(raw));
+      if (c.cutAtZero) {
+        if (const void* zero = std::memchr(raw.data(), '\0', raw.size()))
+          raw = raw.substr(0, static_cast<std::size_t>(static_cast<const char*>(zero) - raw.data()));
+      }
+      return arena.setText(into, raw);
     }
     case Layout::kRaw:
-      return Value(std::string(in.take(c.size, "value")));
+      return arena.setText(into, in.take(c.size, "value"));
     case Layout::kNone:
       break;
   }
@@ -339,7 +353,7 @@ void EncodeValue(std::string& out, const Column& c, const Value& v) {
       return;
     case Layout::kBcd:
       if (!v.holds<Decimal>()) throw wrong();
-      EncodeBcd(out, v.get<Decimal>().text, *c.field);
+      EncodeBcd(out, v.decimalText(), *c.field);
       return;
     case Layout::kDate:
       if (!v.holds<Date>()) throw wrong();
@@ -367,7 +381,7 @@ void EncodeValue(std::string& out, const Column& c, const Value& v) {
     }
     case Layout::kText: {
       if (!v.holds<std::string>()) throw wrong();
-      std::string_view bytes = v.get<std::string>();
+      std::string_view bytes = v.bytes();
       // A saved client data set cannot hold a zero-length string: an empty,
       // non-null string is one zero byte.
       static constexpr char kZero[1] = {'\0'};
@@ -387,8 +401,8 @@ void EncodeValue(std::string& out, const Column& c, const Value& v) {
       return;
     }
     case Layout::kRaw:
-      if (!v.holds<std::string>() || v.get<std::string>().size() != c.size) throw wrong();
-      out += v.get<std::string>();
+      if (!v.holds<std::string>() || v.bytes().size() != c.size) throw wrong();
+      out += v.bytes();
       return;
     case Layout::kNone:
       break;
@@ -457,36 +471,35 @@ CdsPacket DecodeCdsPacket(std::string_view bytes) {
 
   const std::vector<Column> columns = ColumnsFor(packet.fields);
   const std::size_t markBytes = (columns.size() + 3) / 4;
+  auto arena = std::make_shared<ValueArena>();
   packet.rows.reserve(std::min<std::size_t>(rowCount, in.remaining() / (1 + markBytes)));
   for (std::uint32_t r = 0; r < rowCount; ++r) {
-    CdsRow row;
+    CdsRow& row = packet.rows.emplace_back();
     row.status = in.u8("row status");
     const std::string_view marks = in.take(markBytes, "row null bits");
-    row.values.reserve(columns.size());
+    row.values.resize(columns.size());
     bool plain = true;
+    bool nullPresent = false;  // a "special" decimal: value bytes present, yet null
     for (std::size_t i = 0; i < columns.size(); ++i) {
       const int pair = (static_cast<unsigned char>(marks[i / 4]) >> ((i % 4) * 2)) & 3;
       if (pair != 0) {
         if (pair != 1) plain = false;
-        row.values.emplace_back();
         continue;
       }
       try {
-        row.values.push_back(DecodeValue(in, columns[i]));
+        DecodeValue(in, columns[i], *arena, row.values[i]);
       } catch (const CdsError& e) {
         throw CdsError("row " + std::to_string(r + 1) + ", " + Describe(*columns[i].field) + ": " + e.what());
       }
+      nullPresent = nullPresent || (columns[i].layout == Layout::kBcd && row.values[i].isNull());
     }
     // Keep the stored bits where deriving them would not give them back.
-    if (!plain || row.status != 0) row.marks = std::string(marks);
-    for (std::size_t i = columns.size(); plain && i < markBytes * 4; ++i)
-      if (((static_cast<unsigned char>(marks[i / 4]) >> ((i % 4) * 2)) & 3) != 0) row.marks = std::string(marks);
-    for (std::size_t i = 0; plain && row.marks.empty() && i < columns.size(); ++i)
-      if (columns[i].layout == Layout::kBcd && row.values[i].isNull() &&
-          ((static_cast<unsigned char>(marks[i / 4]) >> ((i % 4) * 2)) & 3) == 0)
-        row.marks = std::string(marks);  // a "special" decimal: value bytes present, yet null
-    packet.rows.push_back(std::move(row));
+    bool keepMarks = !plain || row.status != 0 || nullPresent;
+    for (std::size_t i = columns.size(); !keepMarks && i < markBytes * 4; ++i)
+      keepMarks = ((static_cast<unsigned char>(marks[i / 4]) >> ((i % 4) * 2)) & 3) != 0;
+    if (keepMarks) row.marks = std::string(marks);
   }
+  packet.arena = std::move(arena);
   if (in.remaining() != 0) throw CdsError(std::to_string(in.remaining()) + " bytes follow the last row");
   return packet;
 }

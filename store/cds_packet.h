@@ -21,6 +21,7 @@
 // 0, no change log.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -56,11 +57,16 @@ struct CdsRow {
   std::vector<Value> values;
 };
 
+class ValueArena;
+
 struct CdsPacket {
   std::uint16_t majorVersion = 1;
   std::uint16_t minorVersion = 0;
   std::vector<FieldDef> fields;
   std::vector<Property> properties;
+  // Where the decoded rows' long strings lie: declared before the rows, so
+  // it goes after them. Keep it with the rows' values wherever they go.
+  std::shared_ptr<const ValueArena> arena;
   std::vector<CdsRow> rows;
 };
 

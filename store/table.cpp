@@ -20,6 +20,7 @@ std::shared_ptr<Table> Table::Open(std::string name, const std::filesystem::path
   auto table = std::make_shared<Table>(std::move(name), std::move(packet.fields));
   table->properties_ = std::move(packet.properties);
   table->majorVersion_ = packet.majorVersion;
+  table->arena_ = std::move(packet.arena);
   table->slots_.reserve(packet.rows.size());
   for (CdsRow& row : packet.rows) table->slots_.emplace_back(std::move(row.values));
   table->live_ = table->slots_.size();
@@ -100,6 +101,7 @@ void Table::removeRow(RowId id) {
 
 void Table::removeAllRows() {
   slots_.clear();
+  arena_.reset();
   live_ = 0;
   for (auto& index : indexes_) index->rows.clear();
   modified_ = true;

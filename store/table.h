@@ -108,6 +108,9 @@ class Table {
   std::vector<FieldDef> fields_;
   std::vector<Property> properties_;
   std::uint16_t majorVersion_ = 1;
+  // The bytes the rows read from the file point into; declared before the
+  // rows, so it goes after them.
+  std::shared_ptr<const ValueArena> arena_;
   std::vector<std::optional<Row>> slots_;  // indexed by RowId; removed rows are empty
   std::size_t live_ = 0;
   std::vector<std::unique_ptr<Index>> indexes_;

@@ -56,8 +56,8 @@ int CompareValues(const Value& a, const Value& b) {
   const bool aText = a.holds<std::string>(), bText = b.holds<std::string>();
   if ((IsNumberKind(a) || IsNumberKind(b)) && a.asNumber(x) && b.asNumber(y)) return Sign(x, y);
   if (aText && bText) {
-    const std::string& s = a.bytes();
-    const std::string& t = b.bytes();
+    const std::string_view s = a.bytes();
+    const std::string_view t = b.bytes();
     const int c = std::memcmp(s.data(), t.data(), std::min(s.size(), t.size()));
     return c != 0 ? (c < 0 ? -1 : 1) : Sign(s.size(), t.size());
   }
@@ -67,7 +67,7 @@ int CompareValues(const Value& a, const Value& b) {
 
 std::string ValueKey(const Value& value) {
   if (value.isNull()) return std::string("\x01", 1);
-  if (value.holds<std::string>()) return value.bytes();
+  if (value.holds<std::string>()) return std::string(value.bytes());
   double number = 0;
   if (IsNumberKind(value) && value.asNumber(number)) return FormatNumber(number);
   return FieldText(value);
@@ -83,7 +83,7 @@ Value CoerceToField(const Value& value, const FieldDef& field) {
       const std::size_t width = field.varying() ? static_cast<std::size_t>(field.width()) : field.size();
       const bool isText = value.holds<std::string>();
       if (isText && (width == 0 || value.bytes().size() <= width)) return value;
-      const std::string text = isText ? value.bytes() : FieldText(value);
+      const std::string text = isText ? std::string(value.bytes()) : FieldText(value);
       if (width == 0 || text.size() <= width) return Value(text);
       return Value(std::string(CutToByteLimit(text, width)));
     }
@@ -118,7 +118,7 @@ Value CoerceToField(const Value& value, const FieldDef& field) {
       if (value.holds<Date>()) return value;
       if (value.holds<DateTime>()) return Value(Date{static_cast<std::int32_t>(value.get<DateTime>().ms / kMsPerDay)});
       if (value.holds<std::string>()) {
-        const std::string& t = value.bytes();
+        const std::string t(value.bytes());
         if (t.empty()) return Value();
         int y = 0, m = 0, d = 0;
         char tail = 0;
@@ -148,15 +148,26 @@ Value CoerceToField(const Value& value, const FieldDef& field) {
 }
 
 std::string FieldText(const Value& value) {
-  const auto& v = value.storage();
-  if (value.isNull()) return {};
-  if (const auto* s = std::get_if<std::string>(&v)) return *s;
-  if (const auto* i = std::get_if<std::int64_t>(&v)) return FormatNumber(static_cast<double>(*i));
-  if (const auto* d = std::get_if<double>(&v)) return FormatNumber(*d);
-  if (const auto* b = std::get_if<bool>(&v)) return *b ? "True" : "False";
-  if (const auto* dec = std::get_if<Decimal>(&v)) return dec->text;
-  if (const auto* date = std::get_if<Date>(&v)) return DateText(*date);
-  if (const auto* time = std::get_if<Time>(&v)) return TimeText(time->ms, false);
+  switch (value.kind()) {
+    case Value::Kind::kNull:
+      return {};
+    case Value::Kind::kString:
+      return std::string(value.bytes());
+    case Value::Kind::kInteger:
+      return FormatNumber(static_cast<double>(value.get<std::int64_t>()));
+    case Value::Kind::kFloat:
+      return FormatNumber(value.get<double>());
+    case Value::Kind::kBoolean:
+      return value.get<bool>() ? "True" : "False";
+    case Value::Kind::kDecimal:
+      return std::string(value.decimalText());
+    case Value::Kind::kDate:
+      return DateText(value.get<Date>());
+    case Value::Kind::kTime:
+      return TimeText(value.get<Time>().ms, false);
+    case Value::Kind::kDateTime:
+      break;
+  }
   const std::int64_t ms = value.get<DateTime>().ms;
   const std::int64_t day = ms / kMsPerDay;
   std::string text = DateText(Date{static_cast<std::int32_t>(day)});

@@ -182,7 +182,7 @@ class ChildRecordPatternTest : public QObject {
     QCOMPARE(moc.RecordNumber(), 2);
     QCOMPARE(moc.Cursor().position(), 1);
     QCOMPARE(Find<QLineEdit>(moc, "PJT_NAME")->text(), QStringLiteral("工事2"));
-    QCOMPARE(moc.Cursor().valueAt(0, moc.Cursor().fieldIndex("PJT_NAME")).bytes(), Sjis(QStringLiteral("工事1")));
+    QCOMPARE(std::string(moc.Cursor().valueAt(0, moc.Cursor().fieldIndex("PJT_NAME")).bytes()), Sjis(QStringLiteral("工事1")));
     QCOMPARE(s_->FileDump("PL_TBL_PROJECT_MOC"), file);
     moc.BtnCancelClick();
   }

@@ -132,7 +132,7 @@ TEST_F(ExportImport, APictureRowWithoutItsFileIsDropped) {
   std::vector<std::string> types;
   const auto& table = target_.dm().table("NT_TBL_INFO_IMAGES");
   for (const store::Row& row : RowsOf(target_.dm().table("NT_TBL_INFO_IMAGES"), "REG_NO", imported.regNo))
-    types.push_back(row[static_cast<std::size_t>(table.requireField("IMAGES_TYPE"))].bytes());
+    types.emplace_back(row[static_cast<std::size_t>(table.requireField("IMAGES_TYPE"))].bytes());
   EXPECT_EQ(types, (std::vector<std::string>{"A", "B", "S", "G", "H", "I"}));
 }
 

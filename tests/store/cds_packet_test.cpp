@@ -116,6 +116,49 @@ TEST(CdsPacket, DecimalsAndTimestampRecords) {
   EXPECT_NE(bytes.find(minus1234 + std::string(14, '\0')), std::string::npos);
 }
 
+// Values stored with bytes that still read as null: a "special" packed
+// decimal (flag 0x40, as the writer stores it) keeps its place in the row
+// through a read and a write; a blob the
+// writer did not fetch (only its length prefix, top bit set) reads as null
+// and is written as a plain null.
+TEST(CdsPacket, NullsStoredWithBytesReadAsNull) {
+  struct Case {
+    const char* name;
+    FieldDef field;
+    Value value;
+    std::string stored;  // the value's bytes as the writer gives them
+    std::string patched;
+    bool keepsBytes;
+  };
+  const Case cases[] = {
+      {"special decimal", {"AMOUNT", type_word::Make(TypeCode::kFmtBcd, 10), 0, {}}, Decimal{"1"},
+       std::string("\x01\x00\x10", 3) + std::string(15, '\0'), std::string("\0\x40", 2) + std::string(16, '\0'),
+       true},
+      {"blob not fetched", FieldDef::Blob("DATA"), "abcdefghij", std::string("\x0A\x00\x00\x00", 4) + "abcdefghij",
+       std::string("\x00\x00\x00\x80", 4), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CdsPacket packet;
+    packet.fields = {c.field};
+    packet.majorVersion = PacketVersionFor(packet.fields);
+    packet.rows.push_back(Row({c.value}));
+    const std::string written = EncodeCdsPacket(packet);
+    ASSERT_TRUE(written.ends_with(c.stored));
+    const std::string file = written.substr(0, written.size() - c.stored.size()) + c.patched;
+    const CdsPacket read = DecodeCdsPacket(file);
+    ASSERT_EQ(read.rows.size(), 1U);
+    EXPECT_TRUE(read.rows[0].values[0].isNull());
+    const std::string again = EncodeCdsPacket(read);
+    if (c.keepsBytes) {
+      EXPECT_EQ(again, file);
+    } else {
+      EXPECT_TRUE(DecodeCdsPacket(again).rows[0].values[0].isNull());
+      EXPECT_LT(again.size(), file.size());
+    }
+  }
+}
+
 TEST(CdsPacket, CalendarMatchesTheFileDayNumbers) {
   EXPECT_EQ(DateFromYmd(1, 1, 1).day, 1);
   EXPECT_EQ(DateFromYmd(2005, 4, 1).day, 732037);

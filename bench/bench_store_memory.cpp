@@ -1,0 +1,117 @@
+// Resident memory of an open store: a fresh process opens every dossier
+// table of a generated 5,000-dossier store, another one those of an empty
+// store, and each reports its resident set. The figure that counts is the
+// difference, as a ratio to the bytes of the store's table files.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "store/schemas.h"
+#include "store/table.h"
+#include "store/testing/store_generator.h"
+
+namespace {
+
+using namespace tessaline::store;
+namespace fs = std::filesystem;
+
+constexpr const char* kOpenStore = "--open-store";
+
+// A line of /proc/self/status such as "VmRSS:  1234 kB", in kB.
+long StatusKb(const char* key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(key, 0) == 0) return std::stol(line.substr(std::strlen(key)));
+  return -1;
+}
+
+// The child: opens the tables, then prints "<resident kB> <peak kB>".
+int OpenStoreAndReport(const fs::path& folder) {
+  std::vector<std::shared_ptr<Table>> tables;
+  for (const TableSchema& schema : DossierTableSchemas())
+    tables.push_back(Table::Open(schema.name, folder / (schema.name + ".cds")));
+  std::printf("%ld %ld\n", StatusKb("VmRSS:"), StatusKb("VmHWM:"));
+  return 0;
+}
+
+struct Resident {
+  double kb = 0;
+  double peakKb = 0;
+};
+
+// Runs this program again as the child above and reads its answer.
+Resident MeasureInChild(const fs::path& folder) {
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
+  const pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    ::dup2(pipeFds[1], STDOUT_FILENO);
+    ::close(pipeFds[0]);
+    ::close(pipeFds[1]);
+    const std::string dir = folder.string();
+    ::execl("/proc/self/exe", "bench_store_memory", kOpenStore, dir.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(pipeFds[1]);
+  std::string answer;
+  char buffer[256];
+  ssize_t got = 0;
+  while ((got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) answer.append(buffer, static_cast<std::size_t>(got));
+  ::close(pipeFds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  Resident resident;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+      std::sscanf(answer.c_str(), "%lf %lf", &resident.kb, &resident.peakKb) != 2)
+    throw std::runtime_error("the store could not be opened in a child process: " + answer);
+  return resident;
+}
+
+double FolderBytes(const fs::path& folder) {
+  double bytes = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) bytes += static_cast<double>(entry.file_size());
+  return bytes;
+}
+
+void BM_StoreResidentMemory(benchmark::State& state) {
+  const int dossiers = static_cast<int>(state.range(0));
+  const fs::path base = fs::temp_directory_path() / ("tessaline-bench-memory-" + std::to_string(::getpid()));
+  testing::WriteStore(base / "empty", 0);
+  testing::WriteStore(base / "full", dossiers);
+  Resident empty, full;
+  for (auto _ : state) {
+    empty = MeasureInChild(base / "empty");
+    full = MeasureInChild(base / "full");
+  }
+  const double storeMb = FolderBytes(base / "full") / 1e6;
+  const double beyondMb = (full.kb - empty.kb) * 1024 / 1e6;
+  state.counters["empty_MB"] = empty.kb * 1024 / 1e6;
+  state.counters["store_files_MB"] = storeMb;
+  state.counters["beyond_empty_MB"] = beyondMb;
+  state.counters["ratio_to_store_bytes"] = beyondMb / storeMb;
+  state.counters["peak_beyond_empty_MB"] = (full.peakKb - empty.peakKb) * 1024 / 1e6;
+  fs::remove_all(base);
+}
+BENCHMARK(BM_StoreResidentMemory)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], kOpenStore) == 0) return OpenStoreAndReport(argv[2]);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
