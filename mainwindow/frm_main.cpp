@@ -84,7 +84,8 @@ TFrmMain::TFrmMain(ProgramFolder folder, MessageService& messages, QWidget* pare
       messages_(messages),
       qtDialogs_(std::make_unique<QtFileDialogService>(this)),
       dialogs_(qtDialogs_.get()),
-      progress_(std::make_unique<QtProgressService>(this)) {
+      qtProgress_(std::make_unique<QtProgressService>(this)),
+      progressShown_(qtProgress_.get()) {
   setObjectName(QStringLiteral("TFrmMain"));
   setWindowTitle(QStringLiteral("Tessaline(Brisel) Ver7.800"));
   setFixedSize(kClientWidth, kClientHeight);
@@ -240,7 +241,7 @@ bool TFrmMain::AwaitTables() {
   if (lifecycle_) return true;
   if (tablesReadPoll_ != nullptr) tablesReadPoll_->stop();
   awaitingTables_ = true;
-  const store::StartResult result = data_->WaitForTables(progress_.get());
+  const store::StartResult result = data_->WaitForTables(progressShown_);
   awaitingTables_ = false;
   if (result != store::StartResult::kOpened && result != store::StartResult::kRestored) {
     storeFailed_ = true;

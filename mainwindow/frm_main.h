@@ -67,6 +67,8 @@ class TFrmMain : public QWidget, public LifecycleForm {
   DossierLifecycle* Lifecycle() const { return lifecycle_.get(); }
   // The file dialogs the pages use (Qt's unless replaced before the store is attached).
   void SetFileDialogs(FileDialogService& dialogs) { dialogs_ = &dialogs; }
+  // How waits are shown (Qt's progress dialog unless replaced).
+  void SetProgress(ProgressService& progress) { progressShown_ = &progress; }
   // Export and import: the required-item check and the converter they use.
   ExchangeActions& Exchange() { return exchange_; }
   // Controls of the entry pages join the lifecycle here.
@@ -156,7 +158,8 @@ class TFrmMain : public QWidget, public LifecycleForm {
   QLabel* methodCaption_ = nullptr;
   QButtonGroup* recordType_ = nullptr;
   store::TDM1* data_ = nullptr;
-  std::unique_ptr<ProgressService> progress_;
+  std::unique_ptr<ProgressService> qtProgress_;
+  ProgressService* progressShown_;
   QTimer* tablesReadPoll_ = nullptr;  // hands the tables over as soon as they are read
   bool awaitingTables_ = false;
   bool storeFailed_ = false;
