@@ -1,5 +1,5 @@
 # The two commands of the README, and a few more for developers.
-.PHONY: run test deps build asan fuzz bench package tidy clean
+.PHONY: run test deps build asan tsan fuzz bench package tidy clean
 
 deps:
 	./scripts/install-deps.sh
@@ -20,6 +20,13 @@ asan: deps
 	cmake --build --preset asan
 	ctest --preset asan
 
+# The store and start-up tests, where tables are read and written on other threads.
+TSAN_TESTS = store/store_tests store/data_module_tests store/crash_safety_tests mainwindow/background_start_test
+tsan: deps
+	cmake --preset tsan
+	cmake --build --preset tsan --target $(notdir $(TSAN_TESTS))
+	for t in $(TSAN_TESTS); do QT_QPA_PLATFORM=offscreen build/tsan/tests/$$t || exit 1; done
+
 fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz
@@ -29,6 +36,7 @@ package: deps
 
 bench: build
 	for b in build/dev/bench/bench_*; do "$$b"; done
+	./scripts/start_timing.sh build/dev
 
 # Static analysis of the project's own sources (.clang-tidy).
 tidy: build
