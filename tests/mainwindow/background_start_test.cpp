@@ -7,6 +7,7 @@
 #include "common/cp932_codec.h"
 #include "common/progress_service.h"
 #include "tests/mainwindow/lifecycle_fixture.h"
+#include "tests/mainwindow/typing.h"
 #include "widgets/db_edit.h"
 
 using tessaline::kNo;
@@ -47,17 +48,11 @@ class CountedProgress : public tessaline::ProgressService {
   int steps = 0;
 };
 
-tessaline::DBEdit& Control(tessaline::TFrmMain& form, const char* name) {
-  auto* edit = form.findChild<tessaline::DBEdit*>(QString::fromLatin1(name));
-  if (edit == nullptr) qFatal("no control %s", name);
-  return *edit;
-}
-
-void Type(tessaline::DBEdit& edit, const QString& text) {
-  QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClick(&edit, Qt::Key_Backspace);
-  QTest::keyClicks(&edit, text);
-  edit.flush();
+// Types into a control of the entry pages; the text reaches its field.
+void TypeInto(tessaline::TFrmMain& form, const char* control, const QString& text) {
+  auto* edit = tessaline::test::Find<tessaline::DBEdit>(form, control);
+  tessaline::test::Type(edit, text);
+  edit->flush();
 }
 
 QString Shown(const std::string& cp932) { return QString::fromStdString(tessaline::Cp932ToUtf8(cp932)); }
@@ -87,9 +82,9 @@ class BackgroundStartTest : public QObject {
     QCOMPARE(progress.steps, static_cast<int>(tessaline::store::StoreTableNames().size()));
     QCOMPARE(s.Form().PageControl()->currentIndex(), 1);
     QCOMPARE(mainCursor.fieldText("REG_NO"), regNo);
-    QCOMPARE(Control(s.Form(), "SALES_COMPANY").text(), Shown(company));
+    QCOMPARE(tessaline::test::Find<tessaline::DBEdit>(s.Form(), "SALES_COMPANY")->text(), Shown(company));
 
-    Type(Control(s.Form(), "SALES_COMPANY"), QStringLiteral("typed after the wait"));
+    TypeInto(s.Form(), "SALES_COMPANY", QStringLiteral("typed after the wait"));
     s.Messages().Answer(kYes);  // save
     s.Messages().Answer(kYes);  // end without a comparison basis, if asked
     QVERIFY(s.Form().close());
@@ -110,7 +105,7 @@ class BackgroundStartTest : public QObject {
     QVERIFY(progress.waits > 0);
     const std::string regNo = s.Data().main().fieldText("REG_NO");
     QCOMPARE(regNo, tessaline::store::testing::RegNoOf(kDossiers + 1));
-    Type(Control(s.Form(), "TECH_TITLE"), QStringLiteral("new while reading"));
+    TypeInto(s.Form(), "TECH_TITLE", QStringLiteral("new while reading"));
     s.Messages().Answer(kYes);  // save
     s.Messages().Answer(kYes);  // leave without a comparison basis
     Button(s.Form(), "BitBtn2")->click();

@@ -18,20 +18,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::Bytes;
+using testing::FilesOf;
 using testing::ProgramFolderOnDisk;
 using testing::WriteTable;
 
-const Message kRestoreQuestion{
-    "Tessaline", "データファイルが壊れている可能性があります。\r\nシステムの自動バックアップデータを読み込みますか？",
-    MessageIcon::None, kYes | kNo};
-const Message kEnding{"Tessaline", "システムを終了します。", MessageIcon::Error, kOk};
+using testing::kEndingNotice;
+using testing::kRestoreQuestion;
 
-std::map<std::string, std::string> FilesOf(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(folder))
-    if (entry.is_regular_file()) files[entry.path().filename().string()] = Bytes(entry.path());
-  return files;
-}
 
 // Every table of the store as the bytes it would be written as.
 std::map<std::string, std::string> Encoded(TDM1& dm) {
@@ -193,7 +186,7 @@ TEST(BackgroundReading, UnreadableTableBringsTheRestoreQuestionAtTheHandOver) {
     std::vector<Message> shown;
   };
   for (const Case& c : {Case{"restored", kYes, StartResult::kRestored, {kRestoreQuestion}},
-                        Case{"declined", kNo, StartResult::kRestoreDeclined, {kRestoreQuestion, kEnding}}}) {
+                        Case{"declined", kNo, StartResult::kRestoreDeclined, {kRestoreQuestion, kEndingNotice}}}) {
     SCOPED_TRACE(c.name);
     ProgramFolderOnDisk disk(3);
     test::ScriptedMessages messages;
