@@ -17,6 +17,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include "dialogs/frm_compare.h"
@@ -28,7 +29,9 @@
 #include "mainwindow/list_page.h"
 #include "mainwindow/preview_page.h"
 #include "mainwindow/qt_file_dialog_service.h"
+#include "mainwindow/qt_progress_service.h"
 #include "mainwindow/scroll_page.h"
+#include "mainwindow/start_failure.h"
 #include "pages/comparison_controls.h"
 #include "pages/entry_pages.h"
 #include "pages/required_check.h"
@@ -80,7 +83,9 @@ TFrmMain::TFrmMain(ProgramFolder folder, MessageService& messages, QWidget* pare
       folder_(std::move(folder)),
       messages_(messages),
       qtDialogs_(std::make_unique<QtFileDialogService>(this)),
-      dialogs_(qtDialogs_.get()) {
+      dialogs_(qtDialogs_.get()),
+      qtProgress_(std::make_unique<QtProgressService>(this)),
+      progressShown_(qtProgress_.get()) {
   setObjectName(QStringLiteral("TFrmMain"));
   setWindowTitle(QStringLiteral("Tessaline(Brisel) Ver7.800"));
   setFixedSize(kClientWidth, kClientHeight);
@@ -144,10 +149,11 @@ TFrmMain::~TFrmMain() {
 }
 
 void TFrmMain::ConnectLifecycle() {
-  // The operations reach the lifecycle once the store is attached.
+  // The operations reach the lifecycle once the store is attached and its
+  // tables are read.
   const auto route = [this](auto* sender, auto signal, void (DossierLifecycle::*operation)()) {
     connect(sender, signal, this, [this, operation] {
-      if (lifecycle_) (lifecycle_.get()->*operation)();
+      if (AwaitTables() && lifecycle_) (lifecycle_.get()->*operation)();
     });
   };
   route(actNew_, &QAction::triggered, &DossierLifecycle::ActNewExecute);
@@ -157,12 +163,12 @@ void TFrmMain::ConnectLifecycle() {
   route(actCancel_, &QAction::triggered, &DossierLifecycle::ActCancelExecute);
   route(menuButton_, &QPushButton::clicked, &DossierLifecycle::BitBtn2Click);
   connect(actExport_, &QAction::triggered, this, [this] {
-    if (data_ == nullptr) return;
+    if (!AwaitTables()) return;
     exchange_.ActExportExecute(*data_);
     DisablePost();
   });
   connect(actImport_, &QAction::triggered, this, [this] {
-    if (data_ != nullptr) exchange_.ActImportExecute(*data_);
+    if (AwaitTables()) exchange_.ActImportExecute(*data_);
   });
 }
 
@@ -212,15 +218,53 @@ void TFrmMain::ConnectComparison() {
 void TFrmMain::AttachDataModule(store::TDM1& dataModule) {
   DetachDataModule();
   data_ = &dataModule;
+  storeFailed_ = false;
+  // The list needs only NT_TBL_MAIN, read before the others.
   BindGrid(*listPage_->Grid(), dataModule.main(),
            {{"REG_NO", QStringLiteral("登録番号"), 80, false}, {"TECH_TITLE", QStringLiteral("技術名称"), 878}});
-  lifecycle_ = std::make_unique<DossierLifecycle>(dataModule, *this, dossierSteps_, messages_);
-  emit DataModuleAttached(dataModule);
+  if (dataModule.TablesRead()) {
+    AwaitTables();
+    return;
+  }
+  if (tablesReadPoll_ == nullptr) {
+    tablesReadPoll_ = new QTimer(this);
+    tablesReadPoll_->setInterval(20);
+    connect(tablesReadPoll_, &QTimer::timeout, this, [this] {
+      if (data_ == nullptr || data_->TablesRead()) AwaitTables();
+    });
+  }
+  tablesReadPoll_->start();
+}
+
+bool TFrmMain::AwaitTables() {
+  if (data_ == nullptr || storeFailed_ || awaitingTables_) return false;
+  if (lifecycle_) return true;
+  if (tablesReadPoll_ != nullptr) tablesReadPoll_->stop();
+  awaitingTables_ = true;
+  const store::StartResult result = data_->WaitForTables(progressShown_);
+  awaitingTables_ = false;
+  if (result != store::StartResult::kOpened && result != store::StartResult::kRestored) {
+    storeFailed_ = true;
+    if (const auto message = StartFailureMessage(result, data_->failureDetail())) messages_.Show(*message);
+    QTimer::singleShot(0, this, [this] {
+      if (isVisible()) close();
+    });
+    return false;
+  }
+  StartLifecycle();
+  return true;
+}
+
+void TFrmMain::StartLifecycle() {
+  lifecycle_ = std::make_unique<DossierLifecycle>(*data_, *this, dossierSteps_, messages_);
+  emit DataModuleAttached(*data_);
 }
 
 void TFrmMain::DetachDataModule() {
   if (data_ == nullptr) return;
-  emit DataModuleDetaching();
+  if (tablesReadPoll_ != nullptr) tablesReadPoll_->stop();
+  // The pages were bound only once the store was open whole.
+  if (lifecycle_) emit DataModuleDetaching();
   lifecycle_.reset();
   QAbstractItemModel* model = listPage_->Grid()->model();
   listPage_->Grid()->setModel(nullptr);
@@ -232,7 +276,13 @@ void TFrmMain::closeEvent(QCloseEvent* event) {
   // Tables holding changes are written as the window closes; the cursors
   // stay for the controls bound to them until the program ends. A table
   // that cannot be written keeps the window open unless the user says so.
-  if (lifecycle_ && (!lifecycle_->FormCloseQuery() || !lifecycle_->WriteTables())) {
+  // A store that could not be opened whole ends without a question; the
+  // window stays while the tables are being handed over.
+  if (awaitingTables_) {
+    event->ignore();
+    return;
+  }
+  if (AwaitTables() && lifecycle_ && (!lifecycle_->FormCloseQuery() || !lifecycle_->WriteTables())) {
     event->ignore();
     return;
   }
@@ -340,7 +390,7 @@ void TFrmMain::ShowField(QWidget* page, int scrollPosition, QWidget* field) {
 }
 
 void TFrmMain::RunCheckReport() {
-  if (data_ == nullptr || lifecycle_ == nullptr) return;
+  if (!AwaitTables() || lifecycle_ == nullptr) return;
   const bool fromList = OnListPage();
   std::vector<CheckFailure> entries;
   std::string regNo;

@@ -11,6 +11,7 @@
 #include "common/check_chain.h"
 #include "common/file_dialog_service.h"
 #include "common/message_service.h"
+#include "common/progress_service.h"
 #include "common/program_folder.h"
 #include "mainwindow/dossier_lifecycle.h"
 #include "mainwindow/dossier_step_list.h"
@@ -19,6 +20,7 @@
 
 class QAction;
 class QButtonGroup;
+class QTimer;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -52,13 +54,21 @@ class TFrmMain : public QWidget, public LifecycleForm {
   TFrmMain(ProgramFolder folder, MessageService& messages, QWidget* parent = nullptr);
   ~TFrmMain() override;
 
-  // Binds the dossier list and starts the lifecycle on the opened store.
+  // Binds the dossier list to the opened store; once the store's other
+  // tables are read, starts the lifecycle and binds the pages
+  // (DataModuleAttached), at once when they are already read.
   void AttachDataModule(store::TDM1& dataModule);
+  // Waits, with a progress indication, for the tables read in the
+  // background and hands them over. False when the store could not be
+  // opened whole: the user was told, and the window closes writing nothing.
+  bool AwaitTables();
   // Lets go of the store's cursors (before the data module closes or ends).
   void DetachDataModule();
   DossierLifecycle* Lifecycle() const { return lifecycle_.get(); }
   // The file dialogs the pages use (Qt's unless replaced before the store is attached).
   void SetFileDialogs(FileDialogService& dialogs) { dialogs_ = &dialogs; }
+  // How waits are shown (Qt's progress dialog unless replaced).
+  void SetProgress(ProgressService& progress) { progressShown_ = &progress; }
   // Export and import: the required-item check and the converter they use.
   ExchangeActions& Exchange() { return exchange_; }
   // Controls of the entry pages join the lifecycle here.
@@ -116,6 +126,8 @@ class TFrmMain : public QWidget, public LifecycleForm {
   // Takes the user to the field of a check's failure, scrolled into view.
   void GoToField(const CheckFailure& failure);
   void ConnectComparison();
+  // The store is open whole: the lifecycle starts and the pages bind.
+  void StartLifecycle();
   QString ControlText(const char* name) const;
 
   ProgramFolder folder_;
@@ -146,6 +158,11 @@ class TFrmMain : public QWidget, public LifecycleForm {
   QLabel* methodCaption_ = nullptr;
   QButtonGroup* recordType_ = nullptr;
   store::TDM1* data_ = nullptr;
+  std::unique_ptr<ProgressService> qtProgress_;
+  ProgressService* progressShown_;
+  QTimer* tablesReadPoll_ = nullptr;  // hands the tables over as soon as they are read
+  bool awaitingTables_ = false;
+  bool storeFailed_ = false;
   DossierStepList dossierSteps_;
   std::unique_ptr<DossierLifecycle> lifecycle_;
   bool changingPageItself_ = false;

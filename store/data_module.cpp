@@ -1,6 +1,7 @@
 #include "store/data_module.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <set>
 #include <system_error>
@@ -27,6 +28,7 @@ constexpr const char* kRestoreQuestion =
     "データファイルが壊れている可能性があります。\r\nシステムの自動バックアップデータを読み込みますか？";
 constexpr const char* kEndingNotice = "システムを終了します。";
 constexpr const char* kNoBackupNotice = "バックアップデータが見つかりません。\r\nシステムを終了します。";
+constexpr const char* kReadingTables = "データを読み込んでいます。";
 constexpr const char* kInstallFailed =
     "ファイルのインストールが不完全です。\r\n入力システムを再インストールして下さい。";
 
@@ -92,6 +94,65 @@ bool HoldsAnyDossierTable(const fs::path& store) {
                      [&](const TableSchema& table) { return !FindExistingFile(store, table.name + ".cds").empty(); });
 }
 
+// Reads one table of the store, fitted to the program's layout. A missing
+// file opens as an empty table, written when closed, where that is sound.
+std::shared_ptr<Table> ReadStoreTable(const fs::path& store, const std::string& name, bool firstStart) {
+  const fs::path file = FindExistingFile(store, name + ".cds");
+  if (!file.empty()) {
+    auto table = Table::Open(name, file);
+    FitToLayout(*table, SchemaOf(name).fields);
+    return table;
+  }
+  // A dossier table whose file went missing means a damaged store (opening
+  // it empty would write the empty table over the dossiers at close).
+  if (!firstStart && !MayBeMissing(name))
+    throw FileError((store / (name + ".cds")).string() + ": the table file is missing");
+  auto table = std::make_shared<Table>(name, SchemaOf(name).fields);
+  if (name == "PL_STBL_PJT_TYPE") AddBuiltInProjectTypes(*table);
+  table->setPath(store / (name + ".cds"));
+  return table;
+}
+
+// The cursors over a table read after start were set up over the program's
+// layout, by field position: a file whose fields stand elsewhere is brought
+// into the layout's order, its other fields after them.
+std::shared_ptr<Table> InLayoutOrder(std::shared_ptr<Table> table) {
+  const std::vector<FieldDef>& layout = SchemaOf(table->name()).fields;
+  std::vector<int> from;
+  for (const FieldDef& field : layout) from.push_back(table->requireField(field.name));
+  bool ordered = true;
+  for (std::size_t i = 0; i < from.size(); ++i) ordered = ordered && from[i] == static_cast<int>(i);
+  if (ordered) return table;
+  for (int f = 0; f < table->fieldCount(); ++f)
+    if (std::find(from.begin(), from.end(), f) == from.end()) from.push_back(f);
+  std::vector<FieldDef> fields;
+  for (const int f : from) fields.push_back(table->fields()[static_cast<std::size_t>(f)]);
+  auto reordered = std::make_shared<Table>(table->name(), std::move(fields));
+  for (const RowId id : table->rowIds()) {
+    const Row& row = table->row(id);
+    Row values;
+    for (const int f : from) values.push_back(row[static_cast<std::size_t>(f)]);
+    reordered->appendRow(std::move(values));
+  }
+  reordered->setPath(table->path());
+  reordered->markSaved();  // the file holds these rows, only in another order
+  return reordered;
+}
+
+// The tables of the store after NT_TBL_MAIN, read by a thread that owns
+// them until they are handed over. Counts each table read in `done`.
+std::vector<std::shared_ptr<Table>> ReadOtherTables(const fs::path& store, bool firstStart, std::atomic<int>& done) {
+  std::vector<std::shared_ptr<Table>> tables;
+  for (const std::string& name : StoreTableNames()) {
+    if (name == "NT_TBL_MAIN") continue;
+    tables.push_back(InLayoutOrder(ReadStoreTable(store, name, firstStart)));
+    ++done;
+  }
+  return tables;
+}
+
+bool Fatal(StartResult result) { return result != StartResult::kOpened && result != StartResult::kRestored; }
+
 }  // namespace
 
 const std::vector<std::string>& StoreTableNames() {
@@ -109,12 +170,16 @@ const std::vector<std::string>& StoreTableNames() {
 TDM1::TDM1(ProgramFolder folder, MessageService& messages) : folder_(std::move(folder)), messages_(messages) {}
 
 TDM1::~TDM1() {
+  openReadingGate();
+  if (readingTables_.valid()) readingTables_.wait();
   working_.clear();
   dropAll();
 }
 
-StartResult TDM1::DataModuleCreate() {
+StartResult TDM1::DataModuleCreate(TableReading reading) {
   failureDetail_.clear();
+  reading_ = reading;
+  restored_ = false;
   const fs::path backup = folder_.Store() / "CdsBK";
   std::error_code ignored;
   fs::create_directories(backup, ignored);
@@ -122,32 +187,100 @@ StartResult TDM1::DataModuleCreate() {
   // picture itself is whole, and the leftover must not reach the backup.
   RemoveLeftoverTemporaryFiles(folder_.Store());
   RemoveLeftoverTemporaryFiles(folder_.Images());
-  StartResult result = StartResult::kOpened;
+  started_ = StartResult::kOpened;
   try {
     OpenStore();
   } catch (const std::exception& error) {
     failureDetail_ = error.what();
-    result = restoreFromBackup();
-    if (result != StartResult::kRestored) return result;
+    started_ = restoreFromBackup();
+    if (Fatal(started_)) return started_;
   }
-  // Only a store that opened completely becomes the backup.
-  if (result == StartResult::kOpened) ReplaceFilesFrom(ListFolder(folder_.Store(), {.makeWritable = true}), backup);
-  return result;
+  if (reading == TableReading::kMainFirst) return started_;
+  // Nothing is bound to the cursors yet: a store that failed leaves none.
+  if (Fatal(WaitForTables())) dropAll();
+  return started_;
 }
 
 void TDM1::OpenStore() {
-  OpenTables();
+  dropAll();
+  InstallPendingFiles();
+  const fs::path store = folder_.Store();
+  const bool firstStart = !HoldsAnyDossierTable(store);
+  std::map<std::string, std::shared_ptr<Table>> tables;
+  tables["NT_TBL_MAIN"] = ReadStoreTable(store, "NT_TBL_MAIN", firstStart);
+  // The others are empty until the worker's tables are handed over; they
+  // have no file, so nothing writes them before.
+  for (const std::string& name : StoreTableNames())
+    if (name != "NT_TBL_MAIN") tables[name] = std::make_shared<Table>(name, SchemaOf(name).fields);
   try {
+    setUpCursors(std::move(tables));
     setUpViews();
   } catch (...) {
     dropAll();
     throw;
   }
+  tablesRead_ = std::make_shared<std::atomic<int>>(0);
+  // Reading at once runs the worker's function on this thread when waited for.
+  const auto policy = reading_ == TableReading::kMainFirst ? std::launch::async : std::launch::deferred;
+  std::shared_future<void> gate;
+  if (readingGate_) gate = readingGate_->get_future().share();
+  readingTables_ = std::async(policy, [store, firstStart, done = tablesRead_, gate] {
+    if (gate.valid()) gate.wait();
+    return ReadOtherTables(store, firstStart, *done);
+  });
+}
+
+bool TDM1::TablesRead() const {
+  return !readingTables_.valid() ||
+         readingTables_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+void TDM1::StartReadingWhenWaitedFor() { readingGate_ = std::make_shared<std::promise<void>>(); }
+
+void TDM1::openReadingGate() {
+  if (!readingGate_) return;
+  readingGate_->set_value();
+  readingGate_.reset();
+}
+
+TDM1::Tables TDM1::takeReadTables(ProgressService* progress) {
+  openReadingGate();
+  if (progress != nullptr && !TablesRead()) {
+    const int total = static_cast<int>(StoreTableNames().size());
+    do {
+      progress->Waiting(kReadingTables, 1 + *tablesRead_, total);
+    } while (readingTables_.wait_for(std::chrono::milliseconds(50)) == std::future_status::timeout);
+    progress->WaitOver();
+  }
+  return readingTables_.get();
+}
+
+StartResult TDM1::WaitForTables(ProgressService* progress) {
+  if (!readingTables_.valid()) return started_;
+  try {
+    handOver(takeReadTables(progress));
+  } catch (const std::exception& error) {
+    failureDetail_ = error.what();
+    // A store restored from the backup that still fails cannot be helped.
+    started_ = restored_ ? StartResult::kRestoreFailed : restoreFromBackup();
+    return started_;
+  }
+  // Only a store that opened completely becomes the backup.
+  if (!restored_) ReplaceFilesFrom(ListFolder(folder_.Store(), {.makeWritable = true}), folder_.Store() / "CdsBK");
+  return started_;
+}
+
+void TDM1::handOver(Tables tables) {
+  for (const std::shared_ptr<Table>& read : tables) table(read->name()).adopt(std::move(*read));
+  // The tables now hold exactly what their files hold: remember the highest
+  // number the files carry, so that issuing a number need not read them again.
+  highestStoredRegNo_ = 0;
+  for (const std::string& name : RegNoTables())
+    highestStoredRegNo_ = std::max(highestStoredRegNo_, HighestRegNoIn(table(name)));
 }
 
 StartResult TDM1::restoreFromBackup() {
   const MessageButton answer = messages_.Show({kTitle, kRestoreQuestion, MessageIcon::None, kYes | kNo});
-  dropAll();
   if (answer != kYes) {
     messages_.Show(ErrorBox(kEndingNotice));
     return StartResult::kRestoreDeclined;
@@ -158,8 +291,19 @@ StartResult TDM1::restoreFromBackup() {
     return StartResult::kNoBackup;
   }
   ReplaceFilesFrom(saved, folder_.Store());
+  restored_ = true;
   try {
-    OpenStore();
+    if (!isOpen()) {
+      OpenStore();
+      return StartResult::kRestored;
+    }
+    // The cursors may be bound already: every table, NT_TBL_MAIN too, is
+    // read again into them.
+    const fs::path store = folder_.Store();
+    const bool firstStart = !HoldsAnyDossierTable(store);
+    Tables tables;
+    for (const std::string& name : StoreTableNames()) tables.push_back(InLayoutOrder(ReadStoreTable(store, name, firstStart)));
+    handOver(std::move(tables));
   } catch (const std::exception& error) {
     failureDetail_ = error.what();
     return StartResult::kRestoreFailed;
@@ -175,36 +319,6 @@ void TDM1::InstallPendingFiles() {
     if (MatchesPattern(entry.filename().string(), "_*")) pending.push_back(entry);
   for (const fs::path& file : pending)
     if (!InstallPendingFile(store, file, folder_.Templates())) messages_.Show(ErrorBox(kInstallFailed));
-}
-
-void TDM1::OpenTables() {
-  dropAll();
-  InstallPendingFiles();
-  std::map<std::string, std::shared_ptr<Table>> tables;
-  const bool firstStart = !HoldsAnyDossierTable(folder_.Store());
-  for (const std::string& name : StoreTableNames()) {
-    const fs::path file = FindExistingFile(folder_.Store(), name + ".cds");
-    if (!file.empty()) {
-      tables[name] = Table::Open(name, file);
-      FitToLayout(*tables[name], SchemaOf(name).fields);
-      continue;
-    }
-    // A dossier table whose file went missing means a damaged store (opening
-    // it empty would write the empty table over the dossiers at close).
-    if (!firstStart && !MayBeMissing(name))
-      throw FileError((folder_.Store() / (name + ".cds")).string() + ": the table file is missing");
-    // A missing file opens as an empty table and is written when closed.
-    auto table = std::make_shared<Table>(name, SchemaOf(name).fields);
-    if (name == "PL_STBL_PJT_TYPE") AddBuiltInProjectTypes(*table);
-    table->setPath(folder_.Store() / (name + ".cds"));
-    tables[name] = std::move(table);
-  }
-  // The tables now hold exactly what their files hold: remember the highest
-  // number the files carry, so that issuing a number need not read them again.
-  highestStoredRegNo_ = 0;
-  for (const std::string& name : RegNoTables())
-    highestStoredRegNo_ = std::max(highestStoredRegNo_, HighestRegNoIn(*tables.at(name)));
-  setUpCursors(std::move(tables));
 }
 
 void TDM1::setUpCursors(std::map<std::string, std::shared_ptr<Table>> tables) {
@@ -261,6 +375,20 @@ void TDM1::dropAll() {
 }
 
 void TDM1::CloseTables() {
+  // Tables still being read are waited for; a store that failed to open
+  // holds empty stand-ins and is never written.
+  if (readingTables_.valid()) {
+    try {
+      handOver(takeReadTables(nullptr));
+    } catch (const std::exception& error) {
+      failureDetail_ = error.what();
+      started_ = StartResult::kRestoreFailed;
+    }
+  }
+  if (Fatal(started_)) {
+    dropAll();
+    return;
+  }
   std::vector<std::shared_ptr<Table>> tables;
   std::set<const Table*> seen;
   for (const auto& entry : cursors_)

@@ -10,6 +10,8 @@
 // (NT_TBL_COMPARE_DETAIL1/2, NT_TBL_CONST_CONDITION_1…6,
 // NT_TBL_INFO_IMAGES1…7).
 
+#include <atomic>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "common/message_service.h"
+#include "common/progress_service.h"
 #include "common/program_folder.h"
 #include "store/cursor.h"
 
@@ -32,6 +35,12 @@ enum class StartResult {
   kRestoreFailed,    // the restored tables could not be opened either
 };
 
+// How DataModuleCreate reads the tables besides NT_TBL_MAIN.
+enum class TableReading {
+  kAll,        // before it returns
+  kMainFirst,  // on a worker thread, handed over by WaitForTables
+};
+
 class TDM1 {
  public:
   TDM1(ProgramFolder folder, MessageService& messages);
@@ -41,15 +50,31 @@ class TDM1 {
 
   // Start: backup folder, pending files, tables, backup refresh or restore,
   // views. After a fatal result, failureDetail() tells what went wrong.
-  StartResult DataModuleCreate();
+  //
+  // With kMainFirst it returns once NT_TBL_MAIN is read: every cursor and
+  // view is there, but the other tables show no rows until WaitForTables
+  // hands them over (the worker reading them owns them until then). The
+  // backup is refreshed, or the restore question asked for a table that
+  // failed, only then. The result is that of NT_TBL_MAIN so far.
+  StartResult DataModuleCreate(TableReading reading = TableReading::kAll);
   const std::string& failureDetail() const { return failureDetail_; }
 
-  // Installs pending table files, then reads every table of the store and
-  // sets up its cursors and views. Throws (CdsError, FileError) when a table
-  // file cannot be read; nothing is open then.
-  void OpenTables();
+  // Whether WaitForTables would return at once.
+  bool TablesRead() const;
+  // Set before DataModuleCreate: the reading after NT_TBL_MAIN starts only
+  // when something waits for it, so a caller can act on a store that is
+  // certain to be still reading (tests of what waits for the tables).
+  void StartReadingWhenWaitedFor();
+  // Waits for the tables read in the background, telling `progress` how far
+  // the reading got while the user waits, and hands them over on this
+  // thread: their cursors show the rows, the backup is refreshed. A table
+  // that cannot be read brings the restore question, as at start. Returns
+  // the start's result; any but kOpened and kRestored means the program
+  // must end, and closing the tables then writes nothing.
+  StartResult WaitForTables(ProgressService* progress = nullptr);
   // Writes the tables holding changes or lacking their file, and closes
-  // them all. Pending rows not posted are dropped. A table that cannot be
+  // them all (waiting for the tables still being read; a store that failed
+  // to open writes nothing). Pending rows not posted are dropped. A table that cannot be
   // written does not stop the others; its failure is recorded.
   void CloseTables();
   bool isOpen() const { return !cursors_.empty(); }
@@ -98,12 +123,21 @@ class TDM1 {
   void CloseWorkingTable(std::string_view table);
 
  private:
+  // What the worker reading the tables after NT_TBL_MAIN gives back.
+  using Tables = std::vector<std::shared_ptr<Table>>;
+
   void setUpCursors(std::map<std::string, std::shared_ptr<Table>> tables);
   Cursor& addCursor(const std::string& name, const std::shared_ptr<Table>& table);
   void dropAll();
   StartResult restoreFromBackup();
-  // OpenTables and the views; nothing is open when it throws.
+  // Installs pending table files, reads NT_TBL_MAIN, sets up every cursor
+  // and view and starts reading the other tables. Throws (CdsError,
+  // FileError) when NT_TBL_MAIN cannot be read; nothing is open then.
   void OpenStore();
+  // Waits for the worker: its tables, or rethrows why it failed.
+  Tables takeReadTables(ProgressService* progress);
+  // The read tables replace the empty ones the cursors were set up over.
+  void handOver(Tables tables);
   // Writes the tables' files, recording each failure; false when any failed.
   bool SaveTables(const std::vector<Table*>& tables);
   void setUpViews();
@@ -111,6 +145,14 @@ class TDM1 {
   ProgramFolder folder_;
   MessageService& messages_;
   std::string failureDetail_;
+  TableReading reading_ = TableReading::kAll;
+  StartResult started_ = StartResult::kOpened;
+  bool restored_ = false;
+  std::future<Tables> readingTables_;  // valid until handed over
+  // Holds the worker until something waits for it (StartReadingWhenWaitedFor).
+  std::shared_ptr<std::promise<void>> readingGate_;
+  void openReadingGate();
+  std::shared_ptr<std::atomic<int>> tablesRead_;  // counted by the worker, for the progress
   std::map<std::string, std::string> writeFailures_;  // file → why its last write failed
   int lastIssuedRegNo_ = 0;
   int highestStoredRegNo_ = 0;  // in the dossier table files when they were opened

@@ -202,6 +202,15 @@ void Table::close() {
   if (needsWriting()) save();
 }
 
+void Table::adopt(Table&& other) {
+  auto listeners = std::move(listeners_);
+  const int nextListener = nextListener_;
+  *this = std::move(other);
+  listeners_ = std::move(listeners);
+  nextListener_ = nextListener;
+  notify({TableChange::Kind::kReset, 0, {}});
+}
+
 int Table::addListener(Listener listener) {
   listeners_.emplace_back(nextListener_, std::move(listener));
   return nextListener_++;

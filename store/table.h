@@ -89,6 +89,11 @@ class Table {
   // The table as a merged packet, with the properties it was read with.
   CdsPacket toPacket() const;
 
+  // Takes over the fields, rows and file of `other` (a table read by a
+  // worker thread that owned it until now, with no listeners of its own).
+  // This table's listeners stay and hear a reset.
+  void adopt(Table&& other);
+
   // Change listeners (the cursors).
   using Listener = std::function<void(const TableChange&)>;
   int addListener(Listener listener);

@@ -62,21 +62,24 @@ int main(int argc, char* argv[]) {
 
   // The data module opens the store after the main form exists; when the
   // store cannot be opened it has told the user why, and the program ends.
+  // The list is shown once NT_TBL_MAIN is read; the other tables follow on
+  // a worker thread, and whatever needs them waits for them.
   tessaline::store::TDM1 dataModule(folder, messages);
-  const auto started = dataModule.DataModuleCreate();
+  const auto started = dataModule.DataModuleCreate(tessaline::store::TableReading::kMainFirst);
   if (started != tessaline::store::StartResult::kOpened && started != tessaline::store::StartResult::kRestored) {
     if (const auto message = tessaline::StartFailureMessage(started, dataModule.failureDetail()))
       messages.Show(*message);
     return 1;
   }
-  mainForm.AttachDataModule(dataModule);
   // The record dialogs, with the lists that open them; windows of the main
-  // form, they let go of the store when the form does.
+  // form, they bind with its pages and let go of the store when the form does.
   auto& entryPages = *mainForm.findChild<tessaline::pages::EntryPages*>(QStringLiteral("EntryPages"));
   auto* childForms = new tessaline::ChildRecordForms(mainForm, entryPages, messages);
-  childForms->Bind(dataModule);
+  QObject::connect(&mainForm, &tessaline::TFrmMain::DataModuleAttached, childForms,
+                   &tessaline::ChildRecordForms::Bind);
   QObject::connect(&mainForm, &tessaline::TFrmMain::DataModuleDetaching, childForms,
                    &tessaline::ChildRecordForms::Unbind);
+  mainForm.AttachDataModule(dataModule);
   tessaline::THelpFrm helpForm(mainForm.Help());
   QObject::connect(&mainForm, &tessaline::TFrmMain::HelpRequested, &helpForm, &tessaline::THelpFrm::BtnHelpClick);
   tessaline::EndProgramWithMainWindow(mainForm, helpForm);
@@ -86,6 +89,7 @@ int main(int argc, char* argv[]) {
   tessaline::CentreOnScreen(helpForm);
   // Layout review: pictures of every page, then quit.
   if (const QString shots = qEnvironmentVariable("TESSALINE_SCREENSHOTS"); !shots.isEmpty()) {
+    if (!mainForm.AwaitTables()) return 1;
     const bool pagesSaved = tessaline::SavePageScreenshots(mainForm, shots);
     const bool dialogsSaved = tessaline::SaveDialogScreenshots(*childForms, entryPages, dataModule, shots);
     const bool comparisonSaved = tessaline::SaveComparisonScreenshots(mainForm, dataModule, shots);
@@ -107,9 +111,12 @@ int main(int argc, char* argv[]) {
   messages.SetParent(nullptr);
   mainFormOwner.reset();
   // The window wrote every changed table as it closed; what is left here
-  // the user chose to give up, or it could not be written then either.
+  // the user chose to give up, or it could not be written then either. A
+  // store that failed to open whole is not written.
   dataModule.CloseTables();
   for (const std::string& failure : dataModule.TakeWriteFailures())
     std::fprintf(stderr, "not written: %s\n", failure.c_str());
+  const auto opened = dataModule.WaitForTables();
+  if (opened != tessaline::store::StartResult::kOpened && opened != tessaline::store::StartResult::kRestored) return 1;
   return status;
 }

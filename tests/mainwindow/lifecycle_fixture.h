@@ -34,7 +34,11 @@ inline std::string ReadBytes(const fs::path& file) {
 
 class LifecycleSession {
  public:
-  explicit LifecycleSession(int dossiers, std::uint32_t seed = 7) {
+  // With TableReading::kMainFirst the tables after NT_TBL_MAIN are still
+  // being read when the constructor returns: their reading starts only when
+  // something waits for them.
+  explicit LifecycleSession(int dossiers, std::uint32_t seed = 7,
+                            store::TableReading reading = store::TableReading::kAll) {
     if (!dir_.isValid()) qFatal("no temporary folder");
     root_ = fs::path(dir_.path().toStdString());
     store::testing::WriteStore(root_ / "FLATT_FILES", dossiers, seed);
@@ -43,7 +47,8 @@ class LifecycleSession {
     std::ofstream(root_ / "HELP.TXT", std::ios::binary) << "help";
     form_ = std::make_unique<TFrmMain>(ProgramFolder(root_), messages_);
     data_ = std::make_unique<store::TDM1>(ProgramFolder(root_), messages_);
-    if (data_->DataModuleCreate() != store::StartResult::kOpened) qFatal("store did not open");
+    if (reading == store::TableReading::kMainFirst) data_->StartReadingWhenWaitedFor();
+    if (data_->DataModuleCreate(reading) != store::StartResult::kOpened) qFatal("store did not open");
     form_->AttachDataModule(*data_);
     form_->show();
   }
@@ -116,10 +121,10 @@ struct ProgramOnFolder {
   std::unique_ptr<TFrmMain> form;
   std::unique_ptr<store::TDM1> data;
 
-  explicit ProgramOnFolder(const fs::path& root) {
+  explicit ProgramOnFolder(const fs::path& root, store::TableReading reading = store::TableReading::kAll) {
     form = std::make_unique<TFrmMain>(ProgramFolder(root), messages);
     data = std::make_unique<store::TDM1>(ProgramFolder(root), messages);
-    if (data->DataModuleCreate() != store::StartResult::kOpened) qFatal("store did not open");
+    if (data->DataModuleCreate(reading) != store::StartResult::kOpened) qFatal("store did not open");
   }
   void Start() {
     form->AttachDataModule(*data);

@@ -38,4 +38,16 @@ void WriteTable(const fs::path& path, const std::string& name,
 
 std::string Bytes(const fs::path& path) { return ReadWholeFile(path); }
 
+std::map<std::string, std::string> FilesOf(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.is_regular_file()) files[entry.path().filename().string()] = Bytes(entry.path());
+  return files;
+}
+
+const Message kRestoreQuestion{
+    "Tessaline", "データファイルが壊れている可能性があります。\r\nシステムの自動バックアップデータを読み込みますか？",
+    MessageIcon::None, kYes | kNo};
+const Message kEndingNotice{"Tessaline", "システムを終了します。", MessageIcon::Error, kOk};
+
 }  // namespace tessaline::store::testing

@@ -4,10 +4,12 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "common/message_service.h"
 #include "common/program_folder.h"
 #include "store/table.h"
 #include "tests/store/cds_test_support.h"
@@ -33,5 +35,13 @@ void WriteTable(const std::filesystem::path& path, const std::string& name,
                 const std::vector<FieldDef>& extraFields = {});
 
 std::string Bytes(const std::filesystem::path& path);
+
+// Every file of a folder (not its sub-folders) by name, with its bytes.
+std::map<std::string, std::string> FilesOf(const std::filesystem::path& folder);
+
+// The data module's question when a table cannot be read, and its notice
+// when the user declines.
+extern const Message kRestoreQuestion;
+extern const Message kEndingNotice;
 
 }  // namespace tessaline::store::testing

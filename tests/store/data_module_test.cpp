@@ -20,26 +20,18 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::Bytes;
+using testing::FilesOf;
 using testing::ProgramFolderOnDisk;
 using testing::WriteTable;
 
-const Message kRestoreQuestion{
-    "Tessaline", "データファイルが壊れている可能性があります。\r\nシステムの自動バックアップデータを読み込みますか？",
-    MessageIcon::None, kYes | kNo};
-const Message kEnding{"Tessaline", "システムを終了します。", MessageIcon::Error, kOk};
+using testing::kRestoreQuestion;
+const Message& kEnding = testing::kEndingNotice;
 const Message kNoBackup{"Tessaline", "バックアップデータが見つかりません。\r\nシステムを終了します。",
                         MessageIcon::Error, kOk};
 const Message kInstallFailed{"Tessaline",
                              "ファイルのインストールが不完全です。\r\n入力システムを再インストールして下さい。",
                              MessageIcon::Error, kOk};
 
-// Every file of a folder (not its sub-folders) by name, with its bytes.
-std::map<std::string, std::string> FilesOf(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(folder))
-    if (entry.is_regular_file()) files[entry.path().filename().string()] = Bytes(entry.path());
-  return files;
-}
 
 std::vector<std::string> Column(Cursor& cursor, const char* field) {
   std::vector<std::string> out;

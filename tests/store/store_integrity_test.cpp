@@ -21,15 +21,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::Bytes;
+using testing::FilesOf;
 using testing::ProgramFolderOnDisk;
 using testing::WriteTable;
 
-std::map<std::string, std::string> FilesOf(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(folder))
-    if (entry.is_regular_file()) files[entry.path().filename().string()] = Bytes(entry.path());
-  return files;
-}
 
 // Rows of a table file whose `field` holds `text`.
 int RowsWith(const fs::path& file, const char* field, const std::string& text) {
