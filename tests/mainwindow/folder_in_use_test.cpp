@@ -38,11 +38,7 @@ class FolderInUseTest : public QObject {
     QVERIFY(held.held());
 
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TESSALINE_HOME"), QString::fromStdString(s.Root().string()));
-    env.insert(QStringLiteral("TESSALINE_QUIT_WHEN_SHOWN"), QStringLiteral("1"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    program.setProcessEnvironment(env);
+    program.setProcessEnvironment(tessaline::test::ProgramEnvironment(s.Root()));
     program.setReadChannel(QProcess::StandardError);
     program.start(QStringLiteral(VELTROSA_PATH), {});
     const QString refusal = QString::fromUtf8(tessaline::kProgramFolderInUse);

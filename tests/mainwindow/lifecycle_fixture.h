@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <QAction>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -30,6 +31,16 @@ inline std::string ReadBytes(const fs::path& file) {
   QFile in(QString::fromStdString(file.string()));
   if (!in.open(QIODevice::ReadOnly)) return {};
   return in.readAll().toStdString();
+}
+
+// The environment of the data-entry program started as a process on the
+// program folder `root`: offscreen, quitting as soon as its list is shown.
+inline QProcessEnvironment ProgramEnvironment(const fs::path& root) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("TESSALINE_HOME"), QString::fromStdString(root.string()));
+  env.insert(QStringLiteral("TESSALINE_QUIT_WHEN_SHOWN"), QStringLiteral("1"));
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  return env;
 }
 
 class LifecycleSession {

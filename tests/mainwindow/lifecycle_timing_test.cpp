@@ -43,11 +43,7 @@ class LifecycleTimingTest : public QObject {
     LifecycleSession s(kDossiers);
     s.CloseStore();
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TESSALINE_HOME"), QString::fromStdString(s.Root().string()));
-    env.insert(QStringLiteral("TESSALINE_QUIT_WHEN_SHOWN"), QStringLiteral("1"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    program.setProcessEnvironment(env);
+    program.setProcessEnvironment(tessaline::test::ProgramEnvironment(s.Root()));
     QElapsedTimer timer;
     timer.start();
     program.start(QStringLiteral(VELTROSA_PATH), {});
