@@ -130,7 +130,8 @@ ComparisonControls::ComparisonControls(EntryPages& pages, store::TDM1& dm, Field
 
 ComparisonControls::~ComparisonControls() {
   for (const QMetaObject::Connection& connection : connections_) disconnect(connection);
-  for (DBEdit* shown : cycleCosts_) shown->unbind();
+  for (const QPointer<DBEdit>& shown : cycleCosts_)
+    if (shown) shown->unbind();
 }
 
 QWidget* ComparisonControls::Control(const char* name) const { return pages_.Control(QString::fromLatin1(name)); }

@@ -9,6 +9,7 @@
 // the Show… members with what they computed.
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include "pages/dossier_steps.h"
@@ -62,7 +63,8 @@ class ComparisonControls : public QObject, public DossierSteps {
   EntryPages& pages_;
   store::TDM1& dm_;
   FieldRules& rules_;
-  std::vector<DBEdit*> cycleCosts_;
+  // Guarded: the page may delete its controls before these controls go.
+  std::vector<QPointer<DBEdit>> cycleCosts_;
   std::vector<QMetaObject::Connection> connections_;
 };
 
