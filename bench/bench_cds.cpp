@@ -8,9 +8,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "store/atomic_file.h"
-#include "store/cds_file.h"
-#include "store/testing/store_generator.h"
+#include "cds/cds_file.h"
+#include "common/atomic_file.h"
+#include "dossier/testing/store_generator.h"
 
 namespace {
 

@@ -12,14 +12,14 @@
 #include <benchmark/benchmark.h>
 
 #include "archive/lha_extract.h"
+#include "dossier/testing/full_dossier.h"
+#include "dossier/testing/older_versions.h"
+#include "dossier/testing/store_generator.h"
 #include "exchange/exchange_tables.h"
 #include "exchange/export_dossier.h"
 #include "exchange/import_dossier.h"
 #include "store/data_module.h"
 #include "store/store_files.h"
-#include "store/testing/full_dossier.h"
-#include "store/testing/older_versions.h"
-#include "store/testing/store_generator.h"
 
 namespace {
 

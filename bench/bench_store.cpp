@@ -10,9 +10,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "dossier/testing/store_generator.h"
 #include "store/cursor.h"
 #include "store/schemas.h"
-#include "store/testing/store_generator.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "dossier/testing/store_generator.h"
 #include "store/schemas.h"
 #include "store/table.h"
-#include "store/testing/store_generator.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "store/cds_dump.h"
+#include "cds/cds_dump.h"
 
 #include <charconv>
 #include <cstdio>
 
+#include "cds/value_text.h"
 #include "common/cp932_codec.h"
-#include "store/value_ops.h"
 
 namespace tessaline::store {
 

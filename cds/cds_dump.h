@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "store/cds_packet.h"
+#include "cds/cds_packet.h"
 
 namespace tessaline::store {
 

@@ -1,6 +1,6 @@
-#include "store/cds_file.h"
+#include "cds/cds_file.h"
 
-#include "store/atomic_file.h"
+#include "common/atomic_file.h"
 
 namespace tessaline::store {
 

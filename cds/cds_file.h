@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "store/cds_packet.h"
+#include "cds/cds_packet.h"
 
 namespace tessaline::store {
 

@@ -1,4 +1,4 @@
-#include "store/cds_packet.h"
+#include "cds/cds_packet.h"
 
 #include <algorithm>
 #include <bit>
@@ -8,7 +8,7 @@
 #include <limits>
 #include <numeric>
 
-#include "store/value_arena.h"
+#include "cds/value_arena.h"
 
 namespace tessaline::store {
 

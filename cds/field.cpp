@@ -1,4 +1,4 @@
-#include "store/field.h"
+#include "cds/field.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "store/value.h"
+#include "cds/value.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "store/value_arena.h"
+#include "cds/value_arena.h"
 
 #include <algorithm>
 #include <bit>

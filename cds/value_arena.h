@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "store/value.h"
+#include "cds/value.h"
 
 namespace tessaline::store {
 

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "common/atomic_file.h"
 #include "common/cp932_codec.h"
 #include "common/number_text.h"
 #include "common/program_folder.h"
-#include "store/atomic_file.h"
 
 namespace tessaline {
 

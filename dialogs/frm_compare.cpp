@@ -7,14 +7,14 @@
 #include <QScrollBar>
 #include <QTableView>
 
-#include "common/cost_comparison.h"
 #include "common/string_helpers.h"
 #include "dialogs/frm_compare_lines.h"
 #include "dialogs/scrolling_panel.h"
 #include "dialogs/shown_figure.h"
+#include "dossier/comparison_rows.h"
+#include "dossier/cost_comparison.h"
 #include "pages/field_rules.h"
 #include "pages/key_filters.h"
-#include "store/comparison_rows.h"
 #include "store/data_module.h"
 #include "store/registration_numbers.h"
 #include "widgets/db_edit.h"

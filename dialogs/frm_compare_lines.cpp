@@ -2,12 +2,12 @@
 
 #include <QLabel>
 
-#include "common/cost_comparison.h"
 #include "dialogs/dialog_layout.h"
 #include "dialogs/shown_figure.h"
+#include "dossier/comparison_rows.h"
+#include "dossier/cost_comparison.h"
 #include "pages/field_rules.h"
 #include "pages/key_filters.h"
-#include "store/comparison_rows.h"
 #include "store/data_module.h"
 #include "widgets/db_edit.h"
 #include "widgets/key_hooks.h"

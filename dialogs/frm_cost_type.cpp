@@ -8,9 +8,9 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
-#include "common/cost_type.h"
 #include "dialogs/cost_type_charts.h"
 #include "dialogs/scrolling_panel.h"
+#include "dossier/cost_type.h"
 #include "pages/field_rules.h"
 #include "pages/key_filters.h"
 #include "store/data_module.h"

@@ -2,8 +2,8 @@
 
 #include <QLineEdit>
 
-#include "common/cost_comparison.h"
 #include "common/number_text.h"
+#include "dossier/cost_comparison.h"
 #include "widgets/db_edit.h"
 
 namespace tessaline {

@@ -1,4 +1,4 @@
-#include "common/check_chain.h"
+#include "dossier/check_chain.h"
 
 #include <algorithm>
 #include <stdexcept>

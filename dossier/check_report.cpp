@@ -1,12 +1,12 @@
-#include "store/check_report.h"
+#include "dossier/check_report.h"
 
 #include <string>
 
-#include "common/dossier_format_checks.h"
-#include "common/text_table_names.h"
+#include "dossier/dossier_format_checks.h"
+#include "dossier/picture_check.h"
+#include "dossier/stored_dossier_model.h"
+#include "dossier/text_table_names.h"
 #include "store/data_module.h"
-#include "store/picture_check.h"
-#include "store/stored_dossier_model.h"
 #include "store/value_ops.h"
 
 namespace tessaline::store {

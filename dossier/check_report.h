@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/check_chain.h"
-#include "store/check_required.h"
+#include "dossier/check_chain.h"
+#include "dossier/check_required.h"
 
 namespace tessaline::store {
 

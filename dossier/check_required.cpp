@@ -1,7 +1,7 @@
-#include "store/check_required.h"
+#include "dossier/check_required.h"
 
-#include "common/classification_names.h"
 #include "common/number_text.h"
+#include "dossier/classification_names.h"
 #include "store/data_module.h"
 #include "store/value_ops.h"
 

@@ -1,4 +1,4 @@
-#include "common/classification_names.h"
+#include "dossier/classification_names.h"
 
 namespace tessaline {
 

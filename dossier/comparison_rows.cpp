@@ -1,4 +1,4 @@
-#include "store/comparison_rows.h"
+#include "dossier/comparison_rows.h"
 
 #include <optional>
 #include <vector>

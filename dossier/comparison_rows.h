@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "common/cost_comparison.h"
+#include "dossier/cost_comparison.h"
 
 namespace tessaline::store {
 

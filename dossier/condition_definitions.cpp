@@ -1,4 +1,4 @@
-#include "common/condition_definitions.h"
+#include "dossier/condition_definitions.h"
 
 #include "common/string_helpers.h"
 

@@ -1,4 +1,4 @@
-#include "common/cost_comparison.h"
+#include "dossier/cost_comparison.h"
 
 #include <cmath>
 

@@ -1,12 +1,12 @@
-#include "common/dossier_format_checks.h"
+#include "dossier/dossier_format_checks.h"
 
 #include <string>
 
 #include "common/date_text.h"
-#include "common/entry_controls.h"
 #include "common/number_text.h"
-#include "common/text_table.h"
-#include "common/text_table_names.h"
+#include "dossier/entry_controls.h"
+#include "dossier/text_table.h"
+#include "dossier/text_table_names.h"
 
 namespace tessaline {
 

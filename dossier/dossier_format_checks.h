@@ -11,8 +11,8 @@
 #include <span>
 #include <string_view>
 
-#include "common/check_chain.h"
-#include "common/shown_dossier.h"
+#include "dossier/check_chain.h"
+#include "dossier/shown_dossier.h"
 
 namespace tessaline {
 

@@ -1,8 +1,8 @@
-#include "store/picture_check.h"
+#include "dossier/picture_check.h"
 
 #include <string>
 
-#include "store/picture_copies.h"
+#include "dossier/picture_copies.h"
 
 namespace tessaline::store {
 

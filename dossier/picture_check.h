@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "common/check_chain.h"
+#include "dossier/check_chain.h"
 
 namespace tessaline::store {
 

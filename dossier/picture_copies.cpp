@@ -1,8 +1,8 @@
-#include "store/picture_copies.h"
+#include "dossier/picture_copies.h"
 
+#include "common/atomic_file.h"
 #include "common/image_size.h"
 #include "common/platform.h"
-#include "store/atomic_file.h"
 #include "store/store_files.h"
 
 namespace tessaline::store {

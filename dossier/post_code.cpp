@@ -1,4 +1,4 @@
-#include "common/post_code.h"
+#include "dossier/post_code.h"
 
 #include "common/sjis.h"
 #include "common/string_helpers.h"

@@ -1,18 +1,18 @@
-#include "store/stored_dossier_model.h"
+#include "dossier/stored_dossier_model.h"
 
 #include <optional>
 #include <vector>
 
-#include "common/classification_names.h"
-#include "common/cost_comparison.h"
 #include "common/cp932_codec.h"
-#include "common/cost_type.h"
-#include "common/entry_controls.h"
 #include "common/number_text.h"
-#include "common/post_code.h"
-#include "common/text_table.h"
-#include "common/text_table_names.h"
-#include "store/comparison_rows.h"
+#include "dossier/classification_names.h"
+#include "dossier/comparison_rows.h"
+#include "dossier/cost_comparison.h"
+#include "dossier/cost_type.h"
+#include "dossier/entry_controls.h"
+#include "dossier/post_code.h"
+#include "dossier/text_table.h"
+#include "dossier/text_table_names.h"
 #include "store/data_module.h"
 #include "store/value_ops.h"
 

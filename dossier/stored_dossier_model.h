@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/shown_dossier.h"
+#include "dossier/shown_dossier.h"
 
 namespace tessaline::store {
 

@@ -1,4 +1,4 @@
-#include "common/text_grid.h"
+#include "dossier/text_grid.h"
 
 #include <algorithm>
 

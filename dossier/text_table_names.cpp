@@ -1,4 +1,4 @@
-#include "common/text_table_names.h"
+#include "dossier/text_table_names.h"
 
 #include <algorithm>
 #include <charconv>

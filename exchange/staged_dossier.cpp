@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "common/atomic_file.h"
 #include "common/string_helpers.h"
 #include "exchange/exchange_tables.h"
-#include "store/atomic_file.h"
 #include "store/data_module.h"
 #include "store/file_batch.h"
 #include "store/manage_version.h"

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "cds/cds_packet.h"
 #include "fuzz/fuzz_target.h"
-#include "store/cds_packet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tessaline::store;

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "common/condition_definitions.h"
+#include "dossier/condition_definitions.h"
 #include "fuzz/fuzz_target.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "common/text_table.h"
+#include "dossier/text_table.h"
 #include "fuzz/fuzz_target.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -8,7 +8,7 @@
 
 #include <QDialog>
 
-#include "common/check_chain.h"
+#include "dossier/check_chain.h"
 
 class QTableWidget;
 

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "common/cp932_codec.h"
-#include "common/entry_controls.h"
 #include "common/string_helpers.h"
+#include "dossier/comparison_rows.h"
+#include "dossier/entry_controls.h"
 #include "mainwindow/new_dossier_texts.h"
 #include "mainwindow/picture_files.h"
-#include "store/comparison_rows.h"
 #include "store/registration_numbers.h"
 
 namespace tessaline {

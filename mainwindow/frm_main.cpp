@@ -22,6 +22,7 @@
 
 #include "dialogs/frm_compare.h"
 #include "dialogs/frm_cost_type.h"
+#include "dossier/check_report.h"
 #include "mainwindow/action_button.h"
 #include "mainwindow/check_report_dialog.h"
 #include "mainwindow/grid_helpers.h"
@@ -35,9 +36,8 @@
 #include "pages/comparison_controls.h"
 #include "pages/entry_pages.h"
 #include "pages/required_check.h"
-#include "pages/shown_controls.h"
 #include "pages/save_checks.h"
-#include "store/check_report.h"
+#include "pages/shown_controls.h"
 #include "store/data_module.h"
 #include "store/store_files.h"
 #include "widgets/db_grid_model.h"

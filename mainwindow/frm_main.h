@@ -8,11 +8,11 @@
 
 #include <QWidget>
 
-#include "common/check_chain.h"
 #include "common/file_dialog_service.h"
 #include "common/message_service.h"
-#include "common/progress_service.h"
 #include "common/program_folder.h"
+#include "common/progress_service.h"
+#include "dossier/check_chain.h"
 #include "mainwindow/dossier_lifecycle.h"
 #include "mainwindow/dossier_step_list.h"
 #include "mainwindow/exchange_actions.h"

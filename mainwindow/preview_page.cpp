@@ -10,10 +10,10 @@
 #include <QTextBrowser>
 #include <QUrl>
 
+#include "common/atomic_file.h"
 #include "common/string_helpers.h"
 #include "mainwindow/page_pdf.h"
 #include "preview/page_generator.h"
-#include "store/atomic_file.h"
 #include "store/data_module.h"
 #include "widgets/sjis_qt.h"
 

@@ -8,7 +8,7 @@
 #include "common/file_dialog_service.h"
 #include "common/message_service.h"
 #include "common/program_folder.h"
-#include "common/shown_dossier.h"
+#include "dossier/shown_dossier.h"
 
 class QPushButton;
 class QTabBar;

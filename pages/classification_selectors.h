@@ -10,8 +10,8 @@
 
 #include <QComboBox>
 
-#include "common/classification_names.h"
 #include "common/message_service.h"
+#include "dossier/classification_names.h"
 #include "pages/dossier_steps.h"
 #include "pages/form_state.h"
 #include "pages/panel_builder.h"

@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "common/cost_comparison.h"
-#include "common/cost_type.h"
 #include "common/number_text.h"
+#include "dossier/cost_comparison.h"
+#include "dossier/cost_type.h"
 #include "pages/comparison_chart.h"
 #include "pages/enabled_look.h"
 #include "pages/entry_pages.h"

@@ -11,7 +11,7 @@
 #include <QPointer>
 #include <QRadioButton>
 
-#include "common/condition_definitions.h"
+#include "dossier/condition_definitions.h"
 #include "pages/entry_pages.h"
 #include "pages/field_rules.h"
 #include "pages/field_steps.h"

@@ -3,10 +3,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 
-#include "common/dossier_format_checks.h"
-#include "common/entry_controls.h"
 #include "common/number_text.h"
-#include "common/post_code.h"
+#include "dossier/dossier_format_checks.h"
+#include "dossier/entry_controls.h"
+#include "dossier/post_code.h"
 #include "pages/entry_pages.h"
 #include "pages/field_rules.h"
 #include "pages/shown_controls.h"

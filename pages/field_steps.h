@@ -5,8 +5,8 @@
 
 #include <QString>
 
-#include "common/check_chain.h"
 #include "common/message_service.h"
+#include "dossier/check_chain.h"
 #include "pages/dossier_steps.h"
 #include "pages/form_state.h"
 

@@ -7,12 +7,12 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "dossier/picture_check.h"
+#include "dossier/picture_copies.h"
 #include "pages/enabled_look.h"
 #include "pages/entry_pages.h"
 #include "pages/panel_builder.h"
 #include "store/data_module.h"
-#include "store/picture_check.h"
-#include "store/picture_copies.h"
 #include "widgets/db_edit.h"
 #include "widgets/sjis_qt.h"
 

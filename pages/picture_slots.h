@@ -14,9 +14,9 @@
 #include <QPointer>
 #include <QString>
 
-#include "common/check_chain.h"
 #include "common/file_dialog_service.h"
 #include "common/message_service.h"
+#include "dossier/check_chain.h"
 #include "pages/dossier_steps.h"
 #include "pages/form_state.h"
 

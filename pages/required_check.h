@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "common/message_service.h"
+#include "dossier/check_required.h"
 #include "pages/form_state.h"
-#include "store/check_required.h"
 
 namespace tessaline {
 

@@ -3,8 +3,8 @@
 // first failure is shown as an error box and the user is taken to its field.
 // Every group of controls puts its named checks into Chain().
 
-#include "common/check_chain.h"
 #include "common/message_service.h"
+#include "dossier/check_chain.h"
 #include "pages/dossier_steps.h"
 #include "pages/form_state.h"
 

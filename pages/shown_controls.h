@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "common/shown_dossier.h"
+#include "dossier/shown_dossier.h"
 
 namespace tessaline::pages {
 

@@ -10,10 +10,10 @@
 #include <QToolButton>
 
 #include "common/blank_rule.h"
-#include "common/dossier_format_checks.h"
-#include "common/text_table.h"
-#include "common/text_table_names.h"
 #include "common/text_width.h"
+#include "dossier/dossier_format_checks.h"
+#include "dossier/text_table.h"
+#include "dossier/text_table_names.h"
 #include "pages/entry_pages.h"
 #include "pages/field_rules.h"
 #include "pages/key_filters.h"

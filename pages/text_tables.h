@@ -12,10 +12,10 @@
 #include <QPointer>
 #include <QTableWidget>
 
-#include "common/check_chain.h"
 #include "common/message_service.h"
-#include "common/text_grid.h"
-#include "common/text_table_names.h"
+#include "dossier/check_chain.h"
+#include "dossier/text_grid.h"
+#include "dossier/text_table_names.h"
 #include "pages/dossier_steps.h"
 #include "pages/form_state.h"
 #include "pages/panel_builder.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/text_grid.h"
+#include "dossier/text_grid.h"
 
 namespace tessaline::store {
 class Cursor;

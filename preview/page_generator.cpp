@@ -6,12 +6,12 @@
 #include <initializer_list>
 #include <optional>
 
+#include "common/atomic_file.h"
 #include "common/cp932_codec.h"
 #include "common/number_text.h"
 #include "common/string_helpers.h"
 #include "preview/html_blocks.h"
 #include "preview/page_text.h"
-#include "store/atomic_file.h"
 #include "store/data_module.h"
 #include "store/value_ops.h"
 

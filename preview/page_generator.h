@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "common/program_folder.h"
-#include "common/shown_dossier.h"
+#include "dossier/shown_dossier.h"
 
 namespace tessaline::store {
 class TDM1;

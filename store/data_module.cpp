@@ -7,8 +7,8 @@
 #include <system_error>
 #include <utility>
 
+#include "common/atomic_file.h"
 #include "common/cp932_codec.h"
-#include "store/atomic_file.h"
 #include "store/parallel_save.h"
 #include "store/pending_files.h"
 #include "store/registration_numbers.h"

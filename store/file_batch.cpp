@@ -5,8 +5,8 @@
 #include <set>
 #include <vector>
 
+#include "common/atomic_file.h"
 #include "common/platform.h"
-#include "store/atomic_file.h"
 #include "store/parallel_work.h"
 
 namespace tessaline::store {

@@ -6,10 +6,10 @@
 #include <optional>
 #include <system_error>
 
+#include "common/atomic_file.h"
 #include "common/number_text.h"
 #include "common/platform.h"
 #include "common/string_helpers.h"
-#include "store/atomic_file.h"
 #include "store/copy_rows.h"
 #include "store/file_batch.h"
 #include "store/store_files.h"

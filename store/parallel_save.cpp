@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "store/atomic_file.h"
+#include "common/atomic_file.h"
 #include "store/parallel_work.h"
 
 namespace tessaline::store {

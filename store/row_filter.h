@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "store/field.h"
-#include "store/value.h"
+#include "cds/field.h"
+#include "cds/value.h"
 
 namespace tessaline::store {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "store/field.h"
+#include "cds/field.h"
 
 namespace tessaline::store {
 

@@ -4,9 +4,9 @@
 #include <cctype>
 #include <system_error>
 
+#include "cds/cds_file.h"
+#include "common/atomic_file.h"
 #include "common/string_helpers.h"
-#include "store/atomic_file.h"
-#include "store/cds_file.h"
 #include "store/store_error.h"
 #include "store/value_ops.h"
 

@@ -17,8 +17,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "store/cds_packet.h"
-#include "store/field.h"
+#include "cds/cds_packet.h"
+#include "cds/field.h"
 #include "store/row_filter.h"
 
 namespace tessaline::store {

@@ -2,8 +2,8 @@
 
 #include <exception>
 
+#include "common/atomic_file.h"
 #include "common/string_helpers.h"
-#include "store/atomic_file.h"
 #include "store/copy_rows.h"
 #include "store/cursor.h"
 #include "store/store_files.h"

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "store/field.h"
+#include "cds/field.h"
 #include "store/table.h"
 
 namespace tessaline::store {

@@ -4,8 +4,9 @@
 
 #include <string>
 
-#include "store/field.h"
-#include "store/value.h"
+#include "cds/field.h"
+#include "cds/value.h"
+#include "cds/value_text.h"
 
 namespace tessaline::store {
 
@@ -22,10 +23,6 @@ std::string ValueKey(const Value& value);
 // numbers, a date from a moment and back. Throws StoreError when the value
 // cannot be held ("abc" in a float field).
 Value CoerceToField(const Value& value, const FieldDef& field);
-
-// "yyyy/mm/dd" and "hh:nn:ss" (with ".zzz" when asked and not 0).
-std::string DateText(Date date);
-std::string TimeText(std::int64_t msOfDay, bool withMilliseconds);
 
 // The field text: strings as stored, numbers in shortest decimal form
 // (FormatNumber), flags "True"/"False", dates "yyyy/mm/dd", moments with

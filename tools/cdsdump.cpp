@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "store/cds_dump.h"
-#include "store/cds_file.h"
+#include "cds/cds_dump.h"
+#include "cds/cds_file.h"
 
 namespace {
 

@@ -21,9 +21,9 @@
 #include <QPainter>
 #include <QString>
 
-#include "store/cds_file.h"
-#include "store/testing/sample_dossiers.h"
-#include "store/testing/store_generator.h"
+#include "cds/cds_file.h"
+#include "dossier/testing/sample_dossiers.h"
+#include "dossier/testing/store_generator.h"
 
 namespace {
 

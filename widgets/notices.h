@@ -5,8 +5,8 @@
 
 #include <QString>
 
+#include "cds/field.h"
 #include "common/message_service.h"
-#include "store/field.h"
 
 class QObject;
 

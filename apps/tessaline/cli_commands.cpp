@@ -12,19 +12,19 @@
 #include <QTextDocument>
 
 #include "apps/tessaline/console_messages.h"
+#include "common/atomic_file.h"
 #include "common/cp932_codec.h"
 #include "common/program_folder.h"
 #include "common/program_home.h"
 #include "common/program_lock.h"
+#include "dossier/check_report.h"
+#include "dossier/check_required.h"
+#include "dossier/stored_dossier_model.h"
 #include "exchange/export_dossier.h"
 #include "exchange/import_dossier.h"
 #include "mainwindow/page_pdf.h"
 #include "preview/page_generator.h"
-#include "store/atomic_file.h"
-#include "store/check_report.h"
-#include "store/check_required.h"
 #include "store/data_module.h"
-#include "store/stored_dossier_model.h"
 #include "store/store_files.h"
 #include "store/value_ops.h"
 

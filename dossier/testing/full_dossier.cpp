@@ -1,14 +1,14 @@
-#include "store/testing/full_dossier.h"
+#include "dossier/testing/full_dossier.h"
 
 #include <filesystem>
 #include <random>
 #include <utility>
 
-#include "store/atomic_file.h"
+#include "common/atomic_file.h"
+#include "dossier/testing/store_generator.h"
 #include "store/schemas.h"
 #include "store/store_files.h"
 #include "store/table.h"
-#include "store/testing/store_generator.h"
 #include "store/value_ops.h"
 
 namespace tessaline::store::testing {

@@ -1,11 +1,11 @@
-#include "store/testing/older_versions.h"
+#include "dossier/testing/older_versions.h"
 
 #include <random>
 
-#include "store/cds_file.h"
+#include "cds/cds_file.h"
+#include "dossier/testing/store_generator.h"
 #include "store/schemas.h"
 #include "store/table.h"
-#include "store/testing/store_generator.h"
 
 namespace tessaline::store::testing {
 

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "store/cds_packet.h"
-#include "store/value.h"
+#include "cds/cds_packet.h"
+#include "cds/value.h"
 
 namespace tessaline::store::testing {
 

@@ -1,4 +1,4 @@
-#include "store/testing/sample_catalogue.h"
+#include "dossier/testing/sample_catalogue.h"
 
 namespace tessaline::store::testing {
 

@@ -1,4 +1,4 @@
-#include "store/testing/sample_dossiers.h"
+#include "dossier/testing/sample_dossiers.h"
 
 #include <cmath>
 #include <memory>
@@ -6,14 +6,14 @@
 #include <stdexcept>
 #include <utility>
 
-#include "common/condition_definitions.h"
-#include "common/cost_comparison.h"
 #include "common/cp932_codec.h"
 #include "common/number_text.h"
-#include "common/text_table.h"
+#include "dossier/condition_definitions.h"
+#include "dossier/cost_comparison.h"
+#include "dossier/testing/sample_catalogue.h"
+#include "dossier/testing/store_generator.h"
+#include "dossier/text_table.h"
 #include "store/schemas.h"
-#include "store/testing/sample_catalogue.h"
-#include "store/testing/store_generator.h"
 
 namespace tessaline::store::testing {
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "store/cds_packet.h"
+#include "cds/cds_packet.h"
 
 namespace tessaline::store::testing {
 

@@ -1,8 +1,8 @@
-#include "store/testing/store_generator.h"
+#include "dossier/testing/store_generator.h"
 
 #include <cstdio>
 
-#include "store/cds_file.h"
+#include "cds/cds_file.h"
 
 namespace tessaline::store::testing {
 

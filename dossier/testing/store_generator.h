@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "store/cds_packet.h"
+#include "cds/cds_packet.h"
 #include "store/schemas.h"
 
 namespace tessaline::store::testing {

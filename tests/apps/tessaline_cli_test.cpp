@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "archive/lha_extract.h"
+#include "common/atomic_file.h"
 #include "common/program_lock.h"
 #include "exchange/exchange_tables.h"
-#include "store/atomic_file.h"
 #include "tests/archive/archive_test_support.h"
 #include "tests/exchange/exchange_fixture.h"
 

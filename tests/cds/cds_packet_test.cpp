@@ -1,9 +1,9 @@
 // Our own table layouts through the writer and reader, and bad input.
 #include <gtest/gtest.h>
 
-#include "store/atomic_file.h"
-#include "store/cds_file.h"
-#include "tests/store/cds_test_support.h"
+#include "cds/cds_file.h"
+#include "common/atomic_file.h"
+#include "tests/cds/cds_test_support.h"
 
 namespace tessaline::store {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/store/cds_test_support.h"
+#include "tests/cds/cds_test_support.h"
 
 #include <cstdlib>
 #include <stdexcept>

@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "store/atomic_file.h"
+#include "common/atomic_file.h"
 #include "tests/converter/legacy_file_writer.h"
 #include "tests/converter/staged_folder.h"
 

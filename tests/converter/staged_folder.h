@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "store/field.h"
+#include "cds/field.h"
 #include "store/table.h"
 
 namespace tessaline::test {

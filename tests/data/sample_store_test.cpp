@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "common/cp932_codec.h"
-#include "common/text_table.h"
+#include "dossier/testing/sample_catalogue.h"
+#include "dossier/testing/sample_dossiers.h"
+#include "dossier/text_table.h"
 #include "store/schemas.h"
-#include "store/testing/sample_catalogue.h"
-#include "store/testing/sample_dossiers.h"
 #include "tests/data/shipped_data.h"
 
 namespace tessaline::testing {

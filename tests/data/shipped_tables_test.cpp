@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "store/cds_file.h"
+#include "cds/cds_file.h"
 #include "tests/data/shipped_data.h"
 
 namespace tessaline::testing {

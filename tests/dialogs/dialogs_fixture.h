@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "cds/cds_dump.h"
+#include "cds/cds_file.h"
 #include "common/cp932_codec.h"
 #include "common/program_folder.h"
 #include "data/shipped_tables.h"
@@ -19,10 +21,8 @@
 #include "dialogs/frm_moc_rec.h"
 #include "dialogs/frm_prv_rec.h"
 #include "dialogs/sales_company_other_frm.h"
-#include "store/cds_dump.h"
-#include "store/cds_file.h"
+#include "dossier/testing/store_generator.h"
 #include "store/data_module.h"
-#include "store/testing/store_generator.h"
 #include "store/value_ops.h"
 #include "tests/support/scripted_messages.h"
 

@@ -1,11 +1,11 @@
 // The completeness check over what the controls show, with the code tables
 // of the classification levels, and the check report of a stored dossier.
-#include "store/check_required.h"
+#include "dossier/check_required.h"
 
 #include <gtest/gtest.h>
 
 #include "common/cp932_codec.h"
-#include "store/check_report.h"
+#include "dossier/check_report.h"
 #include "store/data_module.h"
 #include "tests/store/data_module_support.h"
 #include "tests/support/scripted_messages.h"

@@ -1,6 +1,6 @@
 // The comparison's data-module handlers on a store with one dossier and its
 // cost lines.
-#include "store/comparison_rows.h"
+#include "dossier/comparison_rows.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "common/cost_type.h"
+#include "dossier/cost_type.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "common/dossier_format_checks.h"
+#include "dossier/dossier_format_checks.h"
 
 #include <gtest/gtest.h>
 
-#include "common/text_table_names.h"
+#include "dossier/text_table_names.h"
 #include "tests/common/sjis_literal.h"
 #include "tests/support/shown_texts.h"
 

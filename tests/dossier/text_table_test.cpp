@@ -1,4 +1,4 @@
-#include "common/text_table.h"
+#include "dossier/text_table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "tests/exchange/exchange_fixture.h"
 
-#include "store/atomic_file.h"
-#include "store/testing/full_dossier.h"
+#include "common/atomic_file.h"
+#include "dossier/testing/full_dossier.h"
 #include "store/value_ops.h"
 
 namespace tessaline::test {

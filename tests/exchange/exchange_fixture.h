@@ -1,6 +1,6 @@
 #pragma once
 // Program folders with a store for the export and import tests: generated
-// dossiers, one of them full (store/testing/full_dossier.h), the data module
+// dossiers, one of them full (dossier/testing/full_dossier.h), the data module
 // opened on it with scripted services.
 
 #include <filesystem>
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "common/converter_starter.h"
+#include "dossier/testing/full_dossier.h"
 #include "store/data_module.h"
-#include "store/testing/full_dossier.h"
 #include "tests/store/data_module_support.h"
 #include "tests/support/scripted_file_dialogs.h"
 #include "tests/support/scripted_messages.h"

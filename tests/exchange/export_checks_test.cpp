@@ -1,9 +1,9 @@
 // The export action's checks, the proposed name and a failed pack.
 #include <gtest/gtest.h>
 
+#include "common/atomic_file.h"
 #include "common/cp932_codec.h"
 #include "exchange/export_dossier.h"
-#include "store/atomic_file.h"
 #include "store/value_ops.h"
 #include "tests/archive/archive_test_support.h"
 #include "tests/exchange/exchange_fixture.h"

@@ -17,9 +17,9 @@
 #include <gtest/gtest.h>
 
 #include "archive/lha_reader.h"
+#include "cds/value.h"
+#include "common/atomic_file.h"
 #include "exchange/export_dossier.h"
-#include "store/atomic_file.h"
-#include "store/value.h"
 #include "tests/archive/archive_test_support.h"
 #include "tests/exchange/exchange_fixture.h"
 #include "tests/support/writer_process.h"

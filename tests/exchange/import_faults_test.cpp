@@ -4,11 +4,11 @@
 
 #include "archive/archive_file.h"
 #include "archive/lha_extract.h"
+#include "common/atomic_file.h"
+#include "dossier/testing/older_versions.h"
 #include "exchange/exchange_tables.h"
 #include "exchange/export_dossier.h"
 #include "exchange/import_dossier.h"
-#include "store/atomic_file.h"
-#include "store/testing/older_versions.h"
 #include "store/value_ops.h"
 #include "tests/archive/archive_test_support.h"
 #include "tests/exchange/exchange_fixture.h"

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "archive/lha_extract.h"
+#include "common/atomic_file.h"
 #include "exchange/export_dossier.h"
 #include "exchange/import_dossier.h"
 #include "exchange/spawned_converter.h"
-#include "store/atomic_file.h"
 #include "store/value_ops.h"
 #include "tests/archive/archive_test_support.h"
 #include "tests/converter/legacy_file_writer.h"

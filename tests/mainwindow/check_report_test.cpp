@@ -7,9 +7,9 @@
 #include <QTableWidget>
 
 #include "common/cp932_codec.h"
+#include "dossier/check_report.h"
 #include "mainwindow/check_report_dialog.h"
 #include "mainwindow/scroll_page.h"
-#include "store/check_report.h"
 #include "tests/mainwindow/lifecycle_fixture.h"
 #include "widgets/db_edit.h"
 

@@ -7,8 +7,8 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "common/cost_type.h"
 #include "dialogs/frm_cost_type.h"
+#include "dossier/cost_type.h"
 #include "tests/mainwindow/lifecycle_fixture.h"
 #include "tests/mainwindow/typing.h"
 #include "widgets/db_edit.h"

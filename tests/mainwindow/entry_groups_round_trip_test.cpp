@@ -9,12 +9,12 @@
 #include <QTest>
 
 #include "common/cp932_codec.h"
+#include "dossier/testing/store_generator.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/scroll_page.h"
 #include "pages/classification_selectors.h"
 #include "pages/text_tables.h"
 #include "store/data_module.h"
-#include "store/testing/store_generator.h"
 #include "tests/mainwindow/lifecycle_fixture.h"
 #include "tests/support/scripted_messages.h"
 #include "widgets/db_edit.h"

@@ -4,9 +4,9 @@
 #include <QTableView>
 
 #include "archive/lha_extract.h"
+#include "common/atomic_file.h"
+#include "dossier/testing/older_versions.h"
 #include "mainwindow/list_page.h"
-#include "store/atomic_file.h"
-#include "store/testing/older_versions.h"
 #include "tests/converter/legacy_file_writer.h"
 #include "tests/mainwindow/lifecycle_fixture.h"
 #include "tests/support/scripted_file_dialogs.h"

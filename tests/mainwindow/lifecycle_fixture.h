@@ -15,11 +15,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "dossier/testing/store_generator.h"
 #include "mainwindow/frm_main.h"
 #include "store/cursor.h"
 #include "store/data_module.h"
 #include "store/table.h"
-#include "store/testing/store_generator.h"
 #include "store/value_ops.h"
 #include "tests/support/scripted_messages.h"
 

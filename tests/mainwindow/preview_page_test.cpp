@@ -12,10 +12,10 @@
 #include <QtTest>
 
 #include "common/cp932_codec.h"
+#include "dossier/stored_dossier_model.h"
 #include "mainwindow/scroll_page.h"
 #include "pages/text_tables.h"
 #include "preview/page_generator.h"
-#include "store/stored_dossier_model.h"
 #include "tests/mainwindow/lifecycle_fixture.h"
 #include "tests/support/scripted_file_dialogs.h"
 

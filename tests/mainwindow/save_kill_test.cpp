@@ -12,9 +12,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "dossier/testing/store_generator.h"
 #include "mainwindow/frm_main.h"
 #include "store/data_module.h"
-#include "store/testing/store_generator.h"
 #include "tests/mainwindow/lifecycle_fixture.h"
 #include "tests/support/scripted_messages.h"
 #include "widgets/db_edit.h"

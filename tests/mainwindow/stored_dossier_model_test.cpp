@@ -9,11 +9,11 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-#include "common/classification_names.h"
 #include "common/cp932_codec.h"
+#include "dossier/classification_names.h"
+#include "dossier/stored_dossier_model.h"
 #include "mainwindow/scroll_page.h"
 #include "pages/shown_controls.h"
-#include "store/stored_dossier_model.h"
 #include "tests/mainwindow/lifecycle_fixture.h"
 
 using tessaline::kNo;

@@ -10,10 +10,10 @@
 #include <QWidget>
 
 #include "common/program_folder.h"
+#include "dossier/testing/store_generator.h"
 #include "pages/entry_pages.h"
 #include "pages/form_state.h"
 #include "store/data_module.h"
-#include "store/testing/store_generator.h"
 #include "tests/support/scripted_file_dialogs.h"
 #include "tests/support/scripted_messages.h"
 

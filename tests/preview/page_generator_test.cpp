@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include "common/atomic_file.h"
 #include "common/cp932_codec.h"
 #include "preview/html_blocks.h"
 #include "preview/page_text.h"
-#include "store/atomic_file.h"
 #include "tests/common/sjis_literal.h"
 #include "tests/preview/preview_store.h"
 

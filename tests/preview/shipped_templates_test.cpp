@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include "common/cost_comparison.h"
-#include "common/cost_type.h"
+#include "common/atomic_file.h"
 #include "common/cp932_codec.h"
-#include "common/text_table.h"
+#include "dossier/cost_comparison.h"
+#include "dossier/cost_type.h"
+#include "dossier/text_table.h"
 #include "preview/page_generator.h"
-#include "store/atomic_file.h"
 #include "store/data_module.h"
 #include "store/schemas.h"
 #include "tests/common/sjis_literal.h"

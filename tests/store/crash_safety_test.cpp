@@ -19,10 +19,10 @@
 
 #include <gtest/gtest.h>
 
-#include "store/atomic_file.h"
+#include "common/atomic_file.h"
+#include "dossier/picture_copies.h"
+#include "dossier/testing/store_generator.h"
 #include "store/data_module.h"
-#include "store/picture_copies.h"
-#include "store/testing/store_generator.h"
 #include "tests/store/data_module_support.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/writer_process.h"

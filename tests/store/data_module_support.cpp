@@ -1,8 +1,8 @@
 #include "tests/store/data_module_support.h"
 
-#include "store/atomic_file.h"
+#include "common/atomic_file.h"
+#include "dossier/testing/store_generator.h"
 #include "store/schemas.h"
-#include "store/testing/store_generator.h"
 
 namespace tessaline::store::testing {
 

@@ -12,7 +12,7 @@
 #include "common/message_service.h"
 #include "common/program_folder.h"
 #include "store/table.h"
-#include "tests/store/cds_test_support.h"
+#include "tests/cds/cds_test_support.h"
 
 namespace tessaline::store::testing {
 

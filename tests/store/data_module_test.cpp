@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "store/atomic_file.h"
+#include "common/atomic_file.h"
 #include "store/schemas.h"
 #include "store/store_files.h"
 #include "store/value_ops.h"

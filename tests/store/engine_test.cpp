@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "store/atomic_file.h"
+#include "common/atomic_file.h"
 #include "store/copy_rows.h"
 #include "store/cursor.h"
 #include "store/schemas.h"
 #include "store/store_error.h"
 #include "store/value_ops.h"
-#include "tests/store/cds_test_support.h"
+#include "tests/cds/cds_test_support.h"
 
 namespace tessaline::store {
 namespace {

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "store/atomic_file.h"
+#include "common/atomic_file.h"
 
 namespace tessaline::store {
 namespace {

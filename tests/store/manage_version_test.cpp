@@ -9,11 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include "store/atomic_file.h"
-#include "store/cds_file.h"
+#include "cds/cds_file.h"
+#include "common/atomic_file.h"
+#include "dossier/testing/older_versions.h"
+#include "dossier/testing/store_generator.h"
 #include "store/schemas.h"
-#include "store/testing/older_versions.h"
-#include "store/testing/store_generator.h"
 #include "store/value_ops.h"
 #include "tests/support/scripted_messages.h"
 

@@ -10,11 +10,11 @@
 #include <memory>
 #include <unistd.h>
 
-#include "store/cds_file.h"
+#include "cds/cds_file.h"
+#include "cds/value_arena.h"
 #include "store/table.h"
-#include "store/value_arena.h"
 #include "store/value_ops.h"
-#include "tests/store/cds_test_support.h"
+#include "tests/cds/cds_test_support.h"
 
 namespace tessaline::store {
 namespace {

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "common/shown_dossier.h"
+#include "dossier/shown_dossier.h"
 
 namespace tessaline::test {
 

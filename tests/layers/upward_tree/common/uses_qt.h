@@ -1,0 +1,2 @@
+// A toolbox file that uses Qt.
+#include <QString>
