@@ -42,6 +42,7 @@ void DBMemo::showField() {
   if (text != toPlainText()) setText(text, 0);
   loading_ = false;
   pending_ = false;
+  emit fieldShown();
 }
 
 void DBMemo::setText(const QString& text, int caret) {

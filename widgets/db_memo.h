@@ -9,6 +9,8 @@
 // guard has dropped what may not stay), also when the memo shows the field
 // anew (loading() is then true); handlers connect to it, not to
 // textChanged. Text set by the program goes through setText().
+// `fieldShown` comes each time the memo has shown its field anew (opening,
+// discarding, a new row), whether or not the text differed.
 
 #include <string_view>
 
@@ -50,6 +52,7 @@ class DBMemo : public QPlainTextEdit {
 
  signals:
   void changed();
+  void fieldShown();
   void entered();
   void exiting();
 

@@ -1,0 +1,149 @@
+// What a user does on the entry pages of the real main form, read back from
+// the table files: edits are kept on Save, dropped on No, and opening or
+// starting a dossier shows what is stored.
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "pages/text_tables.h"
+#include "tests/mainwindow/lifecycle_fixture.h"
+#include "tests/mainwindow/typing.h"
+#include "widgets/edit.h"
+
+namespace tessaline::test {
+
+namespace {
+
+constexpr int kDossiers = 6;
+const Message kMenuQuestion{"確認", "編集データを保存しますか？", MessageIcon::Information, kYes | kNo | kCancel};
+
+// A stored dossier that can be left without the comparison-basis question.
+std::string PrepareDossier(LifecycleSession& s, int row) {
+  auto& mainCursor = s.Data().main();
+  mainCursor.moveTo(row);
+  auto& detail = s.Data().cursor("NT_TBL_DETAIL");
+  detail.setValue("COMPARE_TECH_TITLE", "conventional");
+  detail.post();
+  auto& compare = s.Data().cursor("NT_TBL_COMPARE_MAIN");
+  compare.setValue("REC_ID", store::Value(std::int64_t{std::stoll(mainCursor.fieldText("REG_NO").substr(4))}));
+  compare.setValue("BASE_UNIT", "m");
+  compare.post();
+  s.Form().DisablePost();
+  return mainCursor.fieldText("REG_NO");
+}
+
+// Types into cell (col, row) through the grid's own cell editor, as the
+// user does, without committing the cell.
+QLineEdit* TypeInCell(pages::TableGrid& grid, int col, int row, const QString& text) {
+  QApplication::setActiveWindow(grid.window());
+  grid.setFocus(Qt::MouseFocusReason);
+  grid.setCurrentCell(row - 1, col - 1);
+  grid.editItem(grid.item(row - 1, col - 1));
+  QApplication::processEvents();
+  auto* editor = grid.viewport()->findChild<QLineEdit*>();
+  if (editor == nullptr) qFatal("no cell editor");
+  QTest::keyClicks(editor, text);
+  return editor;
+}
+
+// Every cell of a grid and its title, as shown.
+QStringList Shown(TFrmMain& form, const char* grid) {
+  auto* g = Find<pages::TableGrid>(form, grid);
+  QStringList cells;
+  for (int row = 1; row <= pages::TableGrid::kCells; ++row)
+    for (int col = 1; col <= pages::TableGrid::kCells; ++col) cells << g->cellText(col, row);
+  cells << Find<Edit>(form, (std::string(grid) + "_TITLE").c_str())->text();
+  return cells;
+}
+
+}  // namespace
+
+class EntryEditsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // Typed table cells and titles given up through メニュー → いいえ are
+  // gone on the next opening (and on the next New), and no later save
+  // stores them.
+  void discardedTableEditsAreNotShownAgain_data() {
+    QTest::addColumn<bool>("newDossier");
+    QTest::addColumn<QByteArray>("grid");
+    QTest::newRow("stored summary") << false << QByteArray("SUMMARY_TABLE");
+    QTest::newRow("stored unit cost") << false << QByteArray("CNST_COST_TABLE");
+    QTest::newRow("new summary") << true << QByteArray("SUMMARY_TABLE");
+    QTest::newRow("new unit cost") << true << QByteArray("CNST_COST_TABLE");
+  }
+  void discardedTableEditsAreNotShownAgain() {
+    QFETCH(bool, newDossier);
+    QFETCH(QByteArray, grid);
+    LifecycleSession s(kDossiers);
+    std::string regNo;
+    if (newDossier) {
+      Action(s.Form(), "ActNew")->trigger();
+    } else {
+      regNo = PrepareDossier(s, 2);
+      Action(s.Form(), "ActEdit")->trigger();
+    }
+    const QStringList before = Shown(s.Form(), grid.constData());
+    const std::string storedField =
+        newDossier ? std::string() : FieldInFile(s.Store(), "NT_TBL_DESCRIPTION", "REG_NO", regNo, grid.toStdString());
+
+    auto* g = Find<pages::TableGrid>(s.Form(), grid.constData());
+    TypeInCell(*g, 3, 2, QStringLiteral("typed"));
+    Leave(*Button(s.Form(), "BitBtn2"));  // as the click on メニュー takes the focus
+    Type(Find<Edit>(s.Form(), (grid + "_TITLE").constData()), QStringLiteral("typed title"));
+    QCOMPARE(g->cellText(3, 2), QStringLiteral("typed"));
+    s.Messages().Answer(kNo);
+    Button(s.Form(), "BitBtn2")->click();
+    QCOMPARE(s.Form().RecordTypeIndex(), -1);
+
+    Action(s.Form(), newDossier ? "ActNew" : "ActEdit")->trigger();
+    QCOMPARE(Shown(s.Form(), grid.constData()), before);
+    if (newDossier) return;
+    // A save of another change stores the table as it was.
+    Type(Find<QLineEdit>(s.Form(), "SALES_COMPANY"), QStringLiteral("Other"));
+    QVERIFY(s.Form().PostButtonEnabled());
+    s.Messages().Answer(kYes);
+    s.Form().Lifecycle()->ActPostExecute();
+    s.CloseStore();
+    QCOMPARE(FieldInFile(s.Store(), "NT_TBL_DESCRIPTION", "REG_NO", regNo, grid.toStdString()), storedField);
+  }
+
+  // The first keystroke in a cell editor is a change: closing the window
+  // asks the save question.
+  void typingInACellSwitchesTheSaveStateOn() {
+    LifecycleSession s(kDossiers);
+    PrepareDossier(s, 1);
+    Action(s.Form(), "ActEdit")->trigger();
+    QVERIFY(!s.Form().PostButtonEnabled());
+    TypeInCell(*Find<pages::TableGrid>(s.Form(), "FEATURE_TABLE"), 1, 1, QStringLiteral("x"));
+    QVERIFY(s.Form().PostButtonEnabled());
+    s.Messages().Answer(kCancel);
+    QVERIFY(!s.Form().Lifecycle()->FormCloseQuery());
+    QVERIFY(s.Messages().Shown().back() == kMenuQuestion);
+  }
+
+  // A new dossier has its picture row from the start, its fifteen patent
+  // codes "does not apply" (9).
+  void newDossierStoresItsPictureRowWithPatentCodesNine() {
+    LifecycleSession s(kDossiers);
+    Action(s.Form(), "ActNew")->trigger();
+    const std::string regNo = s.Data().main().fieldText("REG_NO");
+    Type(Find<QLineEdit>(s.Form(), "TECH_TITLE"), QStringLiteral("Deck"));
+    s.Messages().Answer(kYes);
+    s.Form().Lifecycle()->ActPostExecute();
+    s.CloseStore();
+    QCOMPARE(RowsInFile(s.Store(), "NT_TBL_PICTURE", "REG_NO", regNo), 1);
+    for (const char* stem : {"CERTIFY_PATENT_FLG", "CERTIFY_PATENT_GENERAL", "CERTIFY_PATENT_PRIVATE"})
+      for (int k = 1; k <= 5; ++k) {
+        const std::string field = stem + std::to_string(k);
+        QVERIFY2(FieldInFile(s.Store(), "NT_TBL_PICTURE", "REG_NO", regNo, field) == "9", field.c_str());
+      }
+  }
+};
+
+}  // namespace tessaline::test
+
+QTEST_MAIN(tessaline::test::EntryEditsTest)
+#include "entry_edits_test.moc"
