@@ -176,13 +176,18 @@ class BoundTextTest : public QObject {
   void refusesWhatCp932CannotHold_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("refused");
-    QTest::newRow("emoji") << QStringLiteral("a😀b") << QStringLiteral("😀");
-    QTest::newRow("kanji variant") << QStringLiteral("𠮷野") << QStringLiteral("𠮷");
+    QTest::addColumn<QString>("named");  // in the message
+    QTest::newRow("emoji") << QStringLiteral("a😀b") << QStringLiteral("😀") << QStringLiteral("「😀」(U+1F600)");
+    QTest::newRow("kanji variant") << QStringLiteral("𠮷野") << QStringLiteral("𠮷")
+                                   << QStringLiteral("「𠮷」(U+20BB7)");
+    QTest::newRow("bmp") << QStringLiteral("x\u2EC0") << QStringLiteral("\u2EC0")
+                         << QStringLiteral("「\u2EC0」(U+2EC0)");
   }
 
   void refusesWhatCp932CannotHold() {
     QFETCH(QString, typed);
     QFETCH(QString, refused);
+    QFETCH(QString, named);
     QString kept = typed;
     kept.remove(refused);
     Form f;
@@ -201,7 +206,7 @@ class BoundTextTest : public QObject {
     QTRY_COMPARE(f.messages.Shown().size(), 2u);
     const Message& message = f.messages.Shown().front();
     QCOMPARE(QString::fromStdString(message.text),
-             QStringLiteral("「%1」はこのシステムでは使えない文字のため、入力できません。").arg(refused));
+             named + QStringLiteral("はこのシステムでは使えない文字のため、入力できません。"));
     QCOMPARE(message.title, "Tessaline");
     QCOMPARE(message.icon, MessageIcon::Warning);
     f.Leave();
