@@ -49,6 +49,9 @@ class DBMemo : public QPlainTextEdit {
   void setCaret(int position);
 
   bool flush();
+  // A change (the user's or the program's) waits to be written: the text is
+  // no longer the field's as last shown or written.
+  bool holdsUnwrittenText() const { return pending_; }
 
  signals:
   void changed();

@@ -3,9 +3,11 @@
 // starting a dossier shows what is stored.
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
+#include "mainwindow/scroll_page.h"
 #include "pages/text_tables.h"
 #include "tests/mainwindow/lifecycle_fixture.h"
 #include "tests/mainwindow/typing.h"
@@ -122,6 +124,42 @@ class EntryEditsTest : public QObject {
     s.Messages().Answer(kCancel);
     QVERIFY(!s.Form().Lifecycle()->FormCloseQuery());
     QVERIFY(s.Messages().Shown().back() == kMenuQuestion);
+  }
+
+  // Opening a dossier, visiting every page and entering and leaving every
+  // memo changes nothing: the save state stays off and leaving asks nothing.
+  void lookingChangesNothing() {
+    LifecycleSession s(kDossiers);
+    PrepareDossier(s, 1);  // one with every row of its own
+    QVERIFY(s.Data().WriteChangedTables());
+    const auto before = s.TableFiles();
+    Action(s.Form(), "ActEdit")->trigger();
+    QApplication::setActiveWindow(&s.Form());
+    QStringList switchedOn;
+    for (int page = 1; page <= 4; ++page) {
+      s.Form().PageControl()->setCurrentIndex(page);
+      QApplication::processEvents();
+      if (s.Form().PostButtonEnabled()) switchedOn << QStringLiteral("page %1").arg(page);
+      for (QPlainTextEdit* memo : s.Form().EntryPage(page - 1)->Panel()->findChildren<QPlainTextEdit*>()) {
+        if (memo->isHidden()) continue;
+        s.Form().ShowField(memo, -1, memo);
+        QApplication::processEvents();
+        Leave(*Button(s.Form(), "BitBtn2"));
+        if (s.Form().PostButtonEnabled()) switchedOn << memo->objectName();
+        s.Form().DisablePost();  // each control on its own
+      }
+    }
+    QVERIFY2(switchedOn.isEmpty(), qPrintable(switchedOn.join(QLatin1Char(' '))));
+    const std::size_t shown = s.Messages().Shown().size();
+    Button(s.Form(), "BitBtn2")->click();
+    QCOMPARE(s.Form().RecordTypeIndex(), -1);
+    QCOMPARE(s.Messages().Shown().size(), shown);  // no save question
+    s.CloseStore();
+    const auto after = s.TableFiles();
+    // The comparison figures are worked out from the cost lines on opening;
+    // the generated figures do not match their lines.
+    for (const auto& [name, bytes] : before)
+      if (name != "NT_TBL_COMPARE_MAIN.cds") QVERIFY2(after.at(name) == bytes, name.c_str());
   }
 
   // A new dossier has its picture row from the start, its fifteen patent
