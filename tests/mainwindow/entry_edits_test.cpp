@@ -2,9 +2,15 @@
 // the table files: edits are kept on Save, dropped on No, and opening or
 // starting a dossier shows what is stored.
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTabBar>
 #include <QTest>
 
 #include "mainwindow/scroll_page.h"
@@ -57,6 +63,37 @@ QStringList Shown(TFrmMain& form, const char* grid) {
     for (int col = 1; col <= pages::TableGrid::kCells; ++col) cells << g->cellText(col, row);
   cells << Find<Edit>(form, (std::string(grid) + "_TITLE").c_str())->text();
   return cells;
+}
+
+// A control's name for a failure, or its class and parent's name when it has none.
+QString Named(const QWidget& w) {
+  if (!w.objectName().isEmpty()) return w.objectName();
+  const QString parent = w.parentWidget() ? w.parentWidget()->objectName() : QString();
+  return QString::fromLatin1(w.metaObject()->className()) + " in " + parent;
+}
+
+// The controls of a panel a user enters data with (or presses), on every
+// sub-page; the parts of other controls (a tab bar's arrows, a list's
+// scroll bars, the editors of a grid) are not controls of their own.
+QList<QWidget*> EntryControls(QWidget& panel) {
+  QList<QWidget*> controls;
+  for (QWidget* w : panel.findChildren<QWidget*>()) {
+    bool hidden = false;  // by the program, not by a sub-page
+    for (QWidget* up = w; up != &panel; up = up->parentWidget())
+      hidden = hidden || (up->isHidden() && !qobject_cast<QStackedWidget*>(up->parentWidget()));
+    if (hidden) continue;
+    const bool entry = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
+                       qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+                       qobject_cast<QAbstractItemView*>(w);
+    // A display the user cannot operate (a computed direction) is no control.
+    const bool display = w->testAttribute(Qt::WA_TransparentForMouseEvents) && w->focusPolicy() == Qt::NoFocus;
+    if (!entry || display) continue;
+    bool part = false;
+    for (QWidget* up = w->parentWidget(); up != nullptr && up != &panel; up = up->parentWidget())
+      part = part || qobject_cast<QTabBar*>(up) || qobject_cast<QComboBox*>(up) || qobject_cast<QAbstractScrollArea*>(up);
+    if (!part) controls << w;
+  }
+  return controls;
 }
 
 }  // namespace
@@ -160,6 +197,43 @@ class EntryEditsTest : public QObject {
     // the generated figures do not match their lines.
     for (const auto& [name, bytes] : before)
       if (name != "NT_TBL_COMPARE_MAIN.cds") QVERIFY2(after.at(name) == bytes, name.c_str());
+  }
+
+  // Every data-entry control of the entry pages, found on the live form,
+  // can be scrolled to: it then lies wholly inside its page's visible area,
+  // and nothing else covers its centre.
+  void everyControlIsReachable() {
+    LifecycleSession s(kDossiers);
+    PrepareDossier(s, 1);
+    Action(s.Form(), "ActEdit")->trigger();
+    QApplication::setActiveWindow(&s.Form());
+    QStringList failures;
+    int walked = 0;
+    for (int page = 0; page < 4; ++page) {
+      ScrollPage* entry = s.Form().EntryPage(page);
+      for (QWidget* control : EntryControls(*entry->Panel())) {
+        ++walked;
+        s.Form().ShowField(control, -1, control);
+        QApplication::processEvents();
+        const QString name = entry->objectName() + "/" + Named(*control);
+        if (!control->isVisible()) {
+          failures << name + " not shown";
+          continue;
+        }
+        const QRect visible(0, ScrollPage::kPanelTop, entry->ScrollBar()->x(), ScrollPage::kScrollBarHeight);
+        const QRect at(control->mapTo(entry, QPoint(0, 0)), control->size());
+        if (!visible.contains(at)) {
+          failures << name + " outside the visible area";
+          continue;
+        }
+        const QPoint centre = control->mapTo(&s.Form(), control->rect().center());
+        QWidget* top = s.Form().childAt(centre);
+        if (top != control && !control->isAncestorOf(top))
+          failures << name + " covered by " + (top ? Named(*top) : QStringLiteral("nothing"));
+      }
+    }
+    QVERIFY(walked > 0);
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
   }
 
   // A new dossier has its picture row from the start, its fifteen patent
