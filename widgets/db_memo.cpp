@@ -27,6 +27,8 @@ QString ShownText(const store::Value& value) {
 DBMemo::DBMemo(MessageService& messages, QWidget* parent)
     : QPlainTextEdit(parent), messages_(messages), link_({[this] { showField(); }, [this] { flush(); }}) {
   connect(this, &QPlainTextEdit::textChanged, this, &DBMemo::onTextChanged);
+  // Tab moves on, as from every other control; a memo's text holds no TAB typed by it.
+  setTabChangesFocus(true);
 }
 
 void DBMemo::bind(store::Cursor& cursor, std::string_view field) {

@@ -236,6 +236,30 @@ class EntryEditsTest : public QObject {
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
   }
 
+  // Tab moves the focus on from every control that takes it (a grid's Tab
+  // goes from cell to cell), and types no TAB into a text.
+  void tabLeavesEveryControl() {
+    LifecycleSession s(kDossiers);
+    PrepareDossier(s, 1);
+    Action(s.Form(), "ActEdit")->trigger();
+    QApplication::setActiveWindow(&s.Form());
+    QStringList stuck;
+    for (int page = 0; page < 4; ++page) {
+      for (QWidget* control : EntryControls(*s.Form().EntryPage(page)->Panel())) {
+        if (qobject_cast<QAbstractItemView*>(control) || !control->isEnabled() || !(control->focusPolicy() & Qt::TabFocus))
+          continue;
+        s.Form().ShowField(control, -1, control);
+        QApplication::processEvents();
+        if (!control->hasFocus()) continue;  // a control that gives its focus away on entering
+        QTest::keyClick(control, Qt::Key_Tab);
+        QApplication::processEvents();
+        const auto* edit = qobject_cast<QLineEdit*>(control);
+        if (control->hasFocus() || (edit && edit->text().contains(QLatin1Char('\t')))) stuck << Named(*control);
+      }
+    }
+    QVERIFY2(stuck.isEmpty(), qPrintable(stuck.join(QLatin1Char(' '))));
+  }
+
   // A new dossier has its picture row from the start, its fifteen patent
   // codes "does not apply" (9).
   void newDossierStoresItsPictureRowWithPatentCodesNine() {

@@ -250,6 +250,32 @@ class BoundTextTest : public QObject {
     QCOMPARE(f.count->text(), QStringLiteral("1x"));
   }
 
+  // Tab and Shift+Tab move the focus on from a filtered edit and from a
+  // memo as from any other control, and never put a TAB into them.
+  void tabLeavesEveryTextControl_data() {
+    QTest::addColumn<bool>("memo");
+    QTest::newRow("filtered edit") << false;
+    QTest::newRow("memo") << true;
+  }
+  void tabLeavesEveryTextControl() {
+    QFETCH(bool, memo);
+    Form f;
+    QVERIFY(f.Activate());
+    f.count->clear();
+    f.memo->setText(QString());
+    SetCharFilter(*f.count, [](QChar c) { return c == u'\b' || c.isDigit(); });
+    QWidget* control = memo ? static_cast<QWidget*>(f.memo) : f.count;
+    control->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(control, QStringLiteral("12"));
+    QTest::keyClick(control, Qt::Key_Tab);
+    QVERIFY(!control->hasFocus());
+    QWidget* next = QApplication::focusWidget();
+    QVERIFY(next != nullptr);
+    QTest::keyClick(next, Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(control->hasFocus());
+    QCOMPARE(memo ? f.memo->text() : f.count->text(), QStringLiteral("12"));
+  }
+
   void setsTextAndCaretForTheRules() {
     Form f;
     f.title->setTextAndCaret(QStringLiteral("a b"), 2);
