@@ -41,6 +41,13 @@ std::string PrepareDossier(LifecycleSession& s, int row) {
   return mainCursor.fieldText("REG_NO");
 }
 
+// Opens the stored dossier at `row` as the user does, in an active window.
+void OpenStoredDossier(LifecycleSession& s, int row) {
+  PrepareDossier(s, row);
+  Action(s.Form(), "ActEdit")->trigger();
+  QApplication::setActiveWindow(&s.Form());
+}
+
 // Types into cell (col, row) through the grid's own cell editor, as the
 // user does, without committing the cell.
 QLineEdit* TypeInCell(pages::TableGrid& grid, int col, int row, const QString& text) {
@@ -153,8 +160,7 @@ class EntryEditsTest : public QObject {
   // asks the save question.
   void typingInACellSwitchesTheSaveStateOn() {
     LifecycleSession s(kDossiers);
-    PrepareDossier(s, 1);
-    Action(s.Form(), "ActEdit")->trigger();
+    OpenStoredDossier(s, 1);
     QVERIFY(!s.Form().PostButtonEnabled());
     TypeInCell(*Find<pages::TableGrid>(s.Form(), "FEATURE_TABLE"), 1, 1, QStringLiteral("x"));
     QVERIFY(s.Form().PostButtonEnabled());
@@ -204,9 +210,7 @@ class EntryEditsTest : public QObject {
   // and nothing else covers its centre.
   void everyControlIsReachable() {
     LifecycleSession s(kDossiers);
-    PrepareDossier(s, 1);
-    Action(s.Form(), "ActEdit")->trigger();
-    QApplication::setActiveWindow(&s.Form());
+    OpenStoredDossier(s, 1);
     QStringList failures;
     int walked = 0;
     for (int page = 0; page < 4; ++page) {
@@ -240,9 +244,7 @@ class EntryEditsTest : public QObject {
   // goes from cell to cell), and types no TAB into a text.
   void tabLeavesEveryControl() {
     LifecycleSession s(kDossiers);
-    PrepareDossier(s, 1);
-    Action(s.Form(), "ActEdit")->trigger();
-    QApplication::setActiveWindow(&s.Form());
+    OpenStoredDossier(s, 1);
     QStringList stuck;
     for (int page = 0; page < 4; ++page) {
       for (QWidget* control : EntryControls(*s.Form().EntryPage(page)->Panel())) {
