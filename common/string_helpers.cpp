@@ -91,4 +91,17 @@ std::string JoinIfBoth(std::string_view a, std::string_view b, std::string_view 
   return out;
 }
 
+bool IsBlankText(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+    if (c == '\x81' && i + 1 < text.size() && text[i + 1] == '\x40') {
+      ++i;  // the full-width blank
+      continue;
+    }
+    return false;
+  }
+  return true;
+}
+
 }  // namespace tessaline

@@ -27,6 +27,10 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 // Bytes 0x00-0x20 removed from both ends (full-width blanks stay).
 std::string_view TrimBlanks(std::string_view text);
 
+// Nothing but blanks (half- and full-width), tabs and line breaks: a text
+// that says nothing, however many of them it holds.
+bool IsBlankText(std::string_view text);
+
 // trim(a) + trim(separator) + trim(b) when both trimmed parts are non-empty,
 // otherwise the empty text.
 std::string JoinIfBoth(std::string_view a, std::string_view b, std::string_view separator);

@@ -1,6 +1,7 @@
 #include "dossier/check_required.h"
 
 #include "common/number_text.h"
+#include "common/string_helpers.h"
 #include "dossier/classification_names.h"
 #include "store/data_module.h"
 #include "store/value_ops.h"
@@ -59,7 +60,7 @@ bool LevelOffersChoices(TDM1& dm, int level, std::string_view parentCode) {
 RequiredResult CheckRequired(TDM1& dm, const ShownDossier& shown, Cursor* complete) {
   RequiredResult result;
   const auto need = [&](const char* control, const char* text, const char* page, const char* at = nullptr) {
-    if (shown.Text(control).empty()) result.missing.push_back({text, page, at != nullptr ? at : control});
+    if (IsBlankText(shown.Text(control))) result.missing.push_back({text, page, at != nullptr ? at : control});
   };
   need("TECH_TITLE", "･ 技術名称", kNamePage);
   need("TECH_DVLP_YEAR", "･ 技術開発年(半角で数値)", kNamePage);

@@ -16,9 +16,10 @@ inline constexpr std::uintmax_t kChosenPictureLimit = 185 * 1024;
 inline constexpr std::uintmax_t kStoredPictureLimit = 185000;
 inline constexpr int kPictureWidthLimit = 600;
 
-enum class PictureProblem { kNone, kMissing, kTooLarge, kTooWide };
+enum class PictureProblem { kNone, kMissing, kTooLarge, kTooWide, kNotPicture };
 
-// The limits when the user chooses a file: width first, then size.
+// The limits when the user chooses a file: width first, then size, then
+// its content, which must be a GIF or a JPEG whatever the file is named.
 PictureProblem CheckChosenPicture(const std::filesystem::path& file);
 // The check of a slot's copy before a save: missing, then size, then width.
 PictureProblem CheckStoredPicture(const std::filesystem::path& file);

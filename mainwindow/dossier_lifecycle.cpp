@@ -276,6 +276,10 @@ void DossierLifecycle::ActNewExecute() {
   for (const char* field : {"BASE_VALUE", "N_COST", "O_COST", "RATE_COST", "N_PROCESS", "O_PROCESS", "RATE_PROCESS"})
     compare.setValue(field, 0.0);
 
+  // One picture row per dossier: it holds the patent codes a new dossier starts with.
+  store::Cursor& pictures = Cursor("NT_TBL_PICTURE");
+  if (pictures.state() != CursorState::kInsert) pictures.insert();
+
   store::Cursor& description = Cursor("NT_TBL_DESCRIPTION");
   description.edit();
   for (const auto& [field, text] : NewDossierTexts()) description.setValue(field, Utf8ToCp932(text).bytes);

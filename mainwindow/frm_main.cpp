@@ -109,6 +109,7 @@ TFrmMain::TFrmMain(ProgramFolder folder, MessageService& messages, QWidget* pare
   connect(listPage_, &ListPage::CloseRequested, this, &QWidget::close);
   auto* fields = new pages::EntryPages(
       {EntryPage(0)->Panel(), EntryPage(1)->Panel(), EntryPage(2)->Panel(), EntryPage(3)->Panel()}, messages_, this);
+  for (ScrollPage* entry : entryPages_) entry->FitPanelToContent();
   previewPage_ = new PreviewPage(folder_, messages_, fields->Shown(), pageControl_);
   pageControl_->addTab(previewPage_, QStringLiteral("　　 印刷プレビュー 　　"));
   connect(this, &TFrmMain::DataModuleAttached, previewPage_,
@@ -384,6 +385,8 @@ void TFrmMain::ShowField(QWidget* page, int scrollPosition, QWidget* field) {
     // A negative position leaves the page where it is.
     if (scrollPosition >= 0 && (entry->isAncestorOf(page) || entry == page))
       entry->ScrollBar()->setValue(scrollPosition);
+    // The field shows whole wherever the position left it.
+    if (field != nullptr && entry->isAncestorOf(field)) entry->ScrollToShow(*field);
   }
   changingPageItself_ = before;
   if (field != nullptr) field->setFocus(Qt::OtherFocusReason);

@@ -1,5 +1,7 @@
 #include "mainwindow/scroll_page.h"
 
+#include <algorithm>
+
 #include <QScrollBar>
 
 namespace tessaline {
@@ -21,6 +23,28 @@ void ScrollPage::ResetScroll() {
 }
 
 void ScrollPage::ScrollByNotches(int notches) { scrollBar_->setValue(scrollBar_->value() + notches * wheelStep_); }
+
+void ScrollPage::FitPanelToContent() {
+  constexpr int kBottomMargin = 16;
+  int bottom = 0;
+  for (QWidget* child : panel_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (!child->isHidden()) bottom = std::max(bottom, child->geometry().bottom() + 1);
+  const int height = std::max(panel_->height(), bottom + kBottomMargin);
+  panel_->resize(panel_->width(), height);
+  scrollBar_->setRange(0, std::max(0, height - kScrollBarHeight));
+}
+
+void ScrollPage::ScrollToShow(const QWidget& control) {
+  if (!panel_->isAncestorOf(&control)) return;
+  const int top = control.mapTo(panel_, QPoint(0, 0)).y();
+  const int bottom = top + control.height();
+  const int shownTop = scrollBar_->value();
+  if (top < shownTop) {
+    scrollBar_->setValue(top);
+  } else if (bottom > shownTop + kScrollBarHeight) {
+    scrollBar_->setValue(std::min(top, bottom - kScrollBarHeight));
+  }
+}
 
 void ScrollPage::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);

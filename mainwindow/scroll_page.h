@@ -26,6 +26,11 @@ class ScrollPage : public QWidget {
   void ResetScroll();
   // One wheel notch or more: positive moves the panel up (down the page).
   void ScrollByNotches(int notches);
+  // Makes the panel at least tall enough for everything laid out on it, so
+  // that the scroll bar reaches every control.
+  void FitPanelToContent();
+  // Scrolls as little as needed for `control` (on the panel) to show whole.
+  void ScrollToShow(const QWidget& control);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -133,13 +133,15 @@ void FieldRules::EditExitSP(Edit& edit) {
   form_.RestorePost(postEnabled);
 }
 
+// Entering and leaving a memo changes nothing: its exit rules tidy only
+// what was changed since the field was shown.
 void FieldRules::DESCExit(DBMemo& memo, bool always) {
-  if (!always && !TableEditing(memo.cursor())) return;
+  if (!memo.holdsUnwrittenText() || (!always && !TableEditing(memo.cursor()))) return;
   MemoExit(memo, memo.maxBytes(), messages_);
 }
 
 void FieldRules::DESCExit_Patent(DBMemo& memo) {
-  if (!TableEditing(memo.cursor())) return;
+  if (!memo.holdsUnwrittenText() || !TableEditing(memo.cursor())) return;
   MemoExit(memo, kPatentMemoLimit, messages_);
 }
 
@@ -163,7 +165,9 @@ void FieldRules::MemoExit(DBMemo& memo, int limit, MessageService& messages) {
   }
 }
 
-void FieldRules::DBMemoSpExit(DBMemo& memo) { SingleLineMemoExit(memo, kSingleLineMemoLimit, messages_); }
+void FieldRules::DBMemoSpExit(DBMemo& memo) {
+  if (memo.holdsUnwrittenText()) SingleLineMemoExit(memo, kSingleLineMemoLimit, messages_);
+}
 
 void FieldRules::SingleLineMemoExit(DBMemo& memo, int limit, MessageService& messages) {
   const std::optional<std::string> stored = StoredForm(memo.text());

@@ -132,7 +132,9 @@ void NamePage(QWidget* panel, MessageService& messages, std::vector<BoundControl
                  {"TERGET_RESOURCE_YN", "省資源・省エネルギー"},
                  {"TERGET_RESULT_YN", "品質の向上"},
                  {"TERGET_RECYCLE_YN", "リサイクル性向上"}});
-  b.check(kDetail, "TERGET_OTHER_YN", U("その他"), PanelBuilder::kLeft + 16, b.y());
+  DBCheckBox* otherYes = b.check(kDetail, "TERGET_OTHER_YN", U("その他"), PanelBuilder::kLeft + 16, b.y());
+  // The box is as wide as its caption, so that the text beside it leaves it free.
+  otherYes->resize(otherYes->sizeHint().width(), otherYes->height());
   auto* other = new DBEdit(messages, panel);
   other->setObjectName(QStringLiteral("TERGET_OTHER"));
   other->setGeometry(PanelBuilder::kLeft + 100, b.y(), 500, 22);
@@ -140,7 +142,7 @@ void NamePage(QWidget* panel, MessageService& messages, std::vector<BoundControl
   b.skip(PanelBuilder::kRowHeight + 8);
 
   // The contacts stand where the post-code checks scroll to.
-  b.moveTo(660);
+  b.moveDownTo(660);
   b.heading(U("問合せ先"));
   QTabWidget* contacts = b.subPages("PageControl3", 520);
   PanelBuilder tech(b.page(contacts, "TabSheet19", U("技術")), messages, bound);
@@ -276,13 +278,13 @@ void RecordsPage(QWidget* panel, MessageService& messages, std::vector<BoundCont
   // The record lists and their buttons come with the record dialogs.
   b.reserved(U("国土交通省の施工実績（２０件まで）"), 250)->setObjectName(QStringLiteral("ProjectMocArea"));
   // The other counts stand where their checks scroll to.
-  b.moveTo(470);
+  b.moveDownTo(470);
   RecordCount(b, "RESULTS_PUBLIC", U("その他公共機関"));
   RecordCount(b, "RESULTS_PRIVATE", U("民間"));
   b.reserved(U("その他の施工実績（２０件まで）"), 300)->setObjectName(QStringLiteral("ProjectPrivateArea"));
 
   // The evaluations stand where their checks scroll to.
-  b.moveTo(1090);
+  b.moveDownTo(1090);
   b.heading(U("評価・証明"));
   QTabWidget* evaluations = b.subPages("PageEVALUATE", 440);
   PanelBuilder moc(b.page(evaluations, "PageEVALUATE1", U("港湾に係る民間技術評価")), messages, bound);

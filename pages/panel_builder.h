@@ -4,6 +4,7 @@
 // option groups, the areas kept for the complex controls, and sub-pages.
 // Every data control is noted with its table so the pages bind it later.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,9 @@ class PanelBuilder {
   MessageService& messages() const { return messages_; }
   int y() const { return y_; }
   void skip(int pixels) { y_ += pixels; }
-  void moveTo(int y) { y_ = y; }
+  // Goes down to `y`, or stays below the controls laid out already when
+  // they reach further: sections never overlap.
+  void moveDownTo(int y) { y_ = std::max(y_, y); }
 
   QLabel* heading(const QString& text);
   QLabel* label(const QString& text, int x, int y, int width, const QString& name = {});

@@ -257,7 +257,7 @@ void PatentGroups::CertifyPatentNoChange(int k) {
       edit->flush();
     }
   }
-  if (!given && pictures.position() >= 0) {
+  if (!given && (pictures.state() == store::CursorState::kInsert || pictures.position() >= 0)) {
     IntoEdit(pictures);
     for (const char* stem : kPatentStems) pictures.setValue(WithK(stem, k).toStdString(), 9.0);
   }

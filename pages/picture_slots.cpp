@@ -139,6 +139,8 @@ void PictureSlots::GetPictureInfo(int number) {
       return Error(store::kPictureTooWide);
     case store::PictureProblem::kTooLarge:
       return Error("写真には185KB以下のファイルを指定してください。");
+    case store::PictureProblem::kNotPicture:
+      return Error("写真にはGIFまたはJPEGのファイルを指定してください。");
     default:
       break;
   }
@@ -178,9 +180,6 @@ void PictureSlots::DeletePictureInfo(int number) {
     return;
   }
   ResetSlot(number);
-  store::Cursor& pictures = dm_.cursor("NT_TBL_PICTURE");
-  if (pictures.state() == store::CursorState::kBrowse) pictures.edit();
-  pictures.setValue(Name("PICTURE_", slot.letter).toStdString(), std::string());
 }
 
 void PictureSlots::ResetSlot(int number) {
@@ -190,6 +189,9 @@ void PictureSlots::ResetSlot(int number) {
     if (view.state() == store::CursorState::kBrowse) view.edit();
     view.setValue("IMAGES_ORIGINAL", std::string());
   }
+  // An empty slot has no title: one left behind would fail every later check.
+  slot.title->setText(QString());
+  slot.title->flush();
   ShowFilled(slot, false);
 }
 

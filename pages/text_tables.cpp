@@ -47,15 +47,18 @@ QString OneLine(QString text) {
 // Cells are typed in the edit of the entry pages, which refuses what CP932 cannot hold.
 class CellDelegate : public QStyledItemDelegate {
  public:
-  CellDelegate(MessageService& messages, QObject* parent) : QStyledItemDelegate(parent), messages_(messages) {}
+  CellDelegate(MessageService& messages, TableGrid& grid)
+      : QStyledItemDelegate(&grid), messages_(messages), grid_(grid) {}
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
     auto* editor = new Edit(messages_, parent);
     editor->setFrame(false);
+    QObject::connect(editor, &QLineEdit::textEdited, &grid_, &TableGrid::cellTyping);
     return editor;
   }
 
  private:
   MessageService& messages_;
+  TableGrid& grid_;
 };
 
 }  // namespace
@@ -90,7 +93,7 @@ TableGrid::TableGrid(MessageService& messages, QWidget* parent) : QTableWidget(k
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   verticalHeader()->setFixedWidth(kHeadingWidth);
   verticalHeader()->setDefaultSectionSize(22);
-  setItemDelegate(new CellDelegate(messages, this));
+  setItemDelegate(new CellDelegate(messages, *this));
   for (int row = 0; row < kCells; ++row) {
     for (int col = 0; col < kCells; ++col) {
       auto* item = new QTableWidgetItem;
@@ -188,7 +191,14 @@ TextTables::~TextTables() {
 
 void TextTables::Connect(Table table) {
   TextTableParts& parts = parts_[static_cast<std::size_t>(table)];
-  connect(parts.memo, &DBMemo::changed, this, [this, table] { LoadTable(table); });
+  // The grid shows the stored table each time the field is shown, also when
+  // its text equals what the memo held: the grid may hold edits since.
+  connect(parts.memo, &DBMemo::changed, this, [this, table, memo = parts.memo] {
+    if (!memo->loading()) LoadTable(table);
+  });
+  connect(parts.memo, &DBMemo::fieldShown, this, [this, table] { LoadTable(table); });
+  // The first keystroke in a cell is a change, before the cell is committed.
+  connect(parts.grid, &TableGrid::cellTyping, this, [this] { form_.EnablePost(); });
   connect(parts.grid, &QTableWidget::itemChanged, this,
           [this, table](QTableWidgetItem* item) { StrgGrdSetEditText(table, *item); });
   for (Edit* edit : {parts.title, parts.colCount, parts.rowCount}) {
@@ -278,6 +288,10 @@ void TextTables::LoadTable(Table table) {
   loading_ = false;
 }
 
+void TextTables::LoadTables() {
+  for (int t = 0; t < kTableCount; ++t) LoadTable(static_cast<Table>(t));
+}
+
 int TextTables::GridScroll(Table table) const {
   TableGrid* grid = parts_[static_cast<std::size_t>(table)].grid;
   for (int page = 0; page < 4; ++page) {
@@ -332,7 +346,7 @@ void TextTables::TablePartsExit(Edit& edit) {
 }
 
 void TextTables::TablePartsChange(Edit& edit) {
-  if (tablePartsEditing_) form_.EnablePost();
+  if (tablePartsEditing_ && !loading_) form_.EnablePost();
   FieldRules::EditSpaceCheck(edit);
 }
 

@@ -67,6 +67,10 @@ class TableGrid : public QTableWidget {
   int headingCols() const { return headingCols_; }
   int headingRows() const { return headingRows_; }
 
+ signals:
+  // The user typed in a cell's editor (the cell is not committed yet).
+  void cellTyping();
+
  private:
   int headingCols_ = 0;
   int headingRows_ = 0;
@@ -96,6 +100,9 @@ class TextTables : public QObject, public DossierSteps {
   TextTables(EntryPages& pages, store::TDM1& dm, FormState& form, MessageService& messages);
   ~TextTables() override;
 
+  // Opening and New show the stored tables, whatever the grids held before.
+  void NewDossier() override { LoadTables(); }
+  void EditDossier() override { LoadTables(); }
   void SaveDossier() override;
   // The five length checks, each at its place of the chain; a failure
   // scrolls the page so that the grid shows.
@@ -105,6 +112,7 @@ class TextTables : public QObject, public DossierSteps {
 
   void SaveTable(Table table);
   void LoadTable(Table table);
+  void LoadTables();
   // The scroll position of the grid's page that brings the grid into view.
   int GridScroll(Table table) const;
 

@@ -27,6 +27,8 @@ QString ShownText(const store::Value& value) {
 DBMemo::DBMemo(MessageService& messages, QWidget* parent)
     : QPlainTextEdit(parent), messages_(messages), link_({[this] { showField(); }, [this] { flush(); }}) {
   connect(this, &QPlainTextEdit::textChanged, this, &DBMemo::onTextChanged);
+  // Tab moves on, as from every other control; a memo's text holds no TAB typed by it.
+  setTabChangesFocus(true);
 }
 
 void DBMemo::bind(store::Cursor& cursor, std::string_view field) {
@@ -42,6 +44,7 @@ void DBMemo::showField() {
   if (text != toPlainText()) setText(text, 0);
   loading_ = false;
   pending_ = false;
+  emit fieldShown();
 }
 
 void DBMemo::setText(const QString& text, int caret) {

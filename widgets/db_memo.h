@@ -9,6 +9,8 @@
 // guard has dropped what may not stay), also when the memo shows the field
 // anew (loading() is then true); handlers connect to it, not to
 // textChanged. Text set by the program goes through setText().
+// `fieldShown` comes each time the memo has shown its field anew (opening,
+// discarding, a new row), whether or not the text differed.
 
 #include <string_view>
 
@@ -47,9 +49,13 @@ class DBMemo : public QPlainTextEdit {
   void setCaret(int position);
 
   bool flush();
+  // A change (the user's or the program's) waits to be written: the text is
+  // no longer the field's as last shown or written.
+  bool holdsUnwrittenText() const { return pending_; }
 
  signals:
   void changed();
+  void fieldShown();
   void entered();
   void exiting();
 

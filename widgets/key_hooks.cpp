@@ -31,7 +31,8 @@ class KeyHookFilter : public QObject {
     if (event->type() != QEvent::KeyPress || watched != parent()) return false;
     const auto& key = *static_cast<QKeyEvent*>(event);
     if (keyDown && keyDown(key)) return true;
-    if (!passes) return false;
+    // Tab and Shift+Tab move the focus: no character filter may hold them back.
+    if (!passes || key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) return false;
     const QString text = key.text();
     // Only keys that type one character; Delete types U+007F on some platforms.
     if (text.size() != 1 || text.at(0) == QChar(0x7F)) return false;

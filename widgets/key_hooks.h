@@ -2,8 +2,8 @@
 // Key hooks for any control, bound or not: a character filter (the
 // key-press rules that drop typed characters) and a key-down handler (Enter
 // moves on, a blank ticks a box …). Keys that type no character (Delete,
-// the arrows, F-keys) never reach the filter. Backspace, Enter and Tab reach
-// it as "\b", "\r" and "\t".
+// the arrows, F-keys) never reach the filter, nor do Tab and Shift+Tab,
+// which move the focus. Backspace and Enter reach it as "\b" and "\r".
 
 #include <functional>
 

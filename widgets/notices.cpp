@@ -1,6 +1,7 @@
 #include "widgets/notices.h"
 
 #include <QObject>
+#include <QStringList>
 #include <QTimer>
 
 namespace tessaline {
@@ -12,7 +13,12 @@ constexpr const char* kTitle = "Tessaline";
 }  // namespace
 
 Message RefusedCharacterMessage(const QString& character) {
-  const QString text = QStringLiteral("「%1」はこのシステムでは使えない文字のため、入力できません。").arg(character);
+  // Many such characters show as an empty box: the code point names it.
+  QStringList codePoints;
+  for (const char32_t c : character.toUcs4())
+    codePoints << QStringLiteral("U+%1").arg(c, 4, 16, QLatin1Char('0')).toUpper();
+  const QString text = QStringLiteral("「%1」(%2)はこのシステムでは使えない文字のため、入力できません。")
+                           .arg(character, codePoints.join(QLatin1Char(' ')));
   return Message{kTitle, text.toStdString(), MessageIcon::Warning, kOk, kNoButton};
 }
 

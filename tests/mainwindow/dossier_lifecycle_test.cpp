@@ -440,7 +440,9 @@ class DossierLifecycleTest : public QObject {
     for (const bool byClosing : {false, true}) {
       LifecycleSession s(kDossiers);
       const fs::path chosen = s.Root() / "new.jpg";
-      std::ofstream(chosen) << "the new picture";
+      // A JPEG frame header (10 × 10) is what makes a file a picture.
+      const std::string newPicture = std::string("\xFF\xD8\xFF\xC0\x00\x11\x08\x00\x0A\x00\x0A", 11) + "the new picture";
+      std::ofstream(chosen, std::ios::binary) << newPicture;
       tessaline::test::ScriptedFileDialogs dialogs;
       s.Form().SetFileDialogs(dialogs);
       s.Form().AttachDataModule(s.Data());  // the slots ask through the scripted dialogs
@@ -465,7 +467,7 @@ class DossierLifecycleTest : public QObject {
       dialogs.Choose(chosen);
       s.Messages().Answer(kOk);  // the picture was chosen: give it a title
       Button(s.Form(), "BtnPICTURE_A")->click();
-      QCOMPARE(tessaline::test::ReadBytes(copy), std::string("the new picture"));
+      QCOMPARE(tessaline::test::ReadBytes(copy), newPicture);
       QVERIFY(s.Form().PostButtonEnabled());
 
       s.Messages().Answer(kNo);

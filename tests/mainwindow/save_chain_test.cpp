@@ -31,7 +31,7 @@ struct SaveCase {
   const char* page;
   const char* subPageHolder;  // the tab widget showing the sub-page, or null
   const char* subPage;
-  int scroll;  // -1: the position before the save; -2: where the grid or slot shows
+  int scroll;  // -1: the position before the save, moved to show the field; -2: where the grid or slot shows
   const char* focus;
 };
 
@@ -153,7 +153,13 @@ class SaveChainTest : public QObject {
     QWidget* focus = s.Form().findChild<QWidget*>(QString::fromLatin1(c.focus));
     QCOMPARE(s.Form().focusWidget(), focus);
     if (c.scroll == -1) {
-      QCOMPARE(page->ScrollBar()->value(), 200);
+      // Left where it was, unless the field lay out of view: then just far enough to show it whole.
+      const int top = focus->mapTo(page->Panel(), QPoint(0, 0)).y();
+      const int bottom = top + focus->height();
+      const int inView = top < 200 ? top : bottom > 200 + tessaline::ScrollPage::kScrollBarHeight
+                                              ? bottom - tessaline::ScrollPage::kScrollBarHeight
+                                              : 200;
+      QCOMPARE(page->ScrollBar()->value(), inView);
     } else if (c.scroll == -2) {
       QVERIFY(page->ScrollBar()->value() > 200);
       QCOMPARE(page->ScrollBar()->value(), std::max(0, focus->mapTo(page->Panel(), QPoint(0, 0)).y() - 100));

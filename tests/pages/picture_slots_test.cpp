@@ -59,6 +59,21 @@ class PictureSlotsTest : public QObject {
     store_->messages.Answer(kOk);
     Slots().DeletePictureInfo(kSlotS);
   }
+  // The file `name` of `size` bytes was chosen for slot S: copied, or refused with `refusal`.
+  void ExpectChosen(const QString& name, int size, const QString& refusal) {
+    const fs::path copy = Images() / ("XXK-000001S" + fs::path(name.toStdString()).extension().string());
+    if (refusal.isEmpty()) {
+      QVERIFY(fs::exists(copy));
+      QCOMPARE(fs::file_size(copy), static_cast<std::uintmax_t>(size));
+      return;
+    }
+    QCOMPARE(QString::fromStdString(Last()), refusal);
+    QCOMPARE(store_->messages.Shown().back().icon, MessageIcon::Error);
+    QVERIFY(!fs::exists(copy));
+    QVERIFY(View(kSlotS).isEmpty());
+    QVERIFY(store_->Control<QPushButton>("BtnPICTURE_S")->isEnabled());
+  }
+
   std::string Last() const { return store_->messages.Shown().back().text; }
 
  private slots:
@@ -124,19 +139,29 @@ class PictureSlotsTest : public QObject {
     QFETCH(int, size);
     QFETCH(QString, refusal);
     ChooseForS(Picture(name.toStdString(), width, static_cast<std::size_t>(size)));
-    const fs::path copy = Images() / ("XXK-000001S" + fs::path(name.toStdString()).extension().string());
-    if (refusal.isEmpty()) {
-      QVERIFY(fs::exists(copy));
-      QCOMPARE(fs::file_size(copy), static_cast<std::uintmax_t>(size));
-      return;
-    }
-    QCOMPARE(QString::fromStdString(Last()), refusal);
-    QCOMPARE(store_->messages.Shown().back().icon, MessageIcon::Error);
-    QVERIFY(!fs::exists(copy));
-    QVERIFY(View(kSlotS).isEmpty());
-    QVERIFY(store_->Control<QPushButton>("BtnPICTURE_S")->isEnabled());
+    ExpectChosen(name, size, refusal);
   }
 
+  // Only a GIF or JPEG content becomes a picture, whatever its name.
+  void contentWhenChosen_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("refusal");  // empty: accepted
+    const QString foreign = QStringLiteral("写真にはGIFまたはJPEGのファイルを指定してください。");
+    QTest::newRow("gif") << "a.gif" << QByteArray("GIF89a\x20\x00\x10\x00", 10) + QByteArray(20, '\0') << "";
+    QTest::newRow("png named .png") << "a.png" << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << foreign;
+    QTest::newRow("text named .jpg") << "a.jpg" << QByteArray("not a picture\r\n") << foreign;
+    QTest::newRow("gif header without size") << "a.gif" << QByteArray("GIF89a", 6) << foreign;
+    QTest::newRow("empty .jpg") << "a.jpg" << QByteArray() << foreign;
+  }
+  void contentWhenChosen() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, refusal);
+    std::ofstream(chosen_ / name.toStdString(), std::ios::binary) << content.toStdString();
+    ChooseForS(chosen_ / name.toStdString());
+    ExpectChosen(name, static_cast<int>(content.size()), refusal);
+  }
   void cancelledDialogChangesNothing() {
     ChooseForS(std::nullopt);
     QVERIFY(store_->messages.Shown().empty());
@@ -210,10 +235,14 @@ class PictureSlotsTest : public QObject {
     QCOMPARE(shown.page->objectName(), QStringLiteral("Panel2"));
     QCOMPARE(shown.field->objectName(), QStringLiteral("BtnPICTURE_S"));
     QVERIFY(shown.field->hasFocus());
-    // The slot is emptied; the user chooses again.
+    // The slot is emptied, its title too; the next check passes, and the
+    // user may choose again.
     QCOMPARE(View(kSlotS).fieldText("IMAGES_ORIGINAL"), std::string());
     QVERIFY(store_->Control<DBEdit>("ImagePath_S")->text().isEmpty());
     QVERIFY(store_->Control<QPushButton>("BtnPICTURE_S")->isEnabled());
+    QVERIFY(store_->Control<DBEdit>("PICTURE_S")->text().isEmpty());
+    QCOMPARE(store_->dm().cursor("NT_TBL_PICTURE").fieldText("PICTURE_S"), std::string());
+    QVERIFY(store_->pages->Checks().CheckDossier());
   }
 
   void reportLooksWithoutEmptyingTheSlot() {

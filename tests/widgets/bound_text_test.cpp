@@ -176,13 +176,18 @@ class BoundTextTest : public QObject {
   void refusesWhatCp932CannotHold_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("refused");
-    QTest::newRow("emoji") << QStringLiteral("a😀b") << QStringLiteral("😀");
-    QTest::newRow("kanji variant") << QStringLiteral("𠮷野") << QStringLiteral("𠮷");
+    QTest::addColumn<QString>("named");  // in the message
+    QTest::newRow("emoji") << QStringLiteral("a😀b") << QStringLiteral("😀") << QStringLiteral("「😀」(U+1F600)");
+    QTest::newRow("kanji variant") << QStringLiteral("𠮷野") << QStringLiteral("𠮷")
+                                   << QStringLiteral("「𠮷」(U+20BB7)");
+    QTest::newRow("bmp") << QStringLiteral("x\u2EC0") << QStringLiteral("\u2EC0")
+                         << QStringLiteral("「\u2EC0」(U+2EC0)");
   }
 
   void refusesWhatCp932CannotHold() {
     QFETCH(QString, typed);
     QFETCH(QString, refused);
+    QFETCH(QString, named);
     QString kept = typed;
     kept.remove(refused);
     Form f;
@@ -201,7 +206,7 @@ class BoundTextTest : public QObject {
     QTRY_COMPARE(f.messages.Shown().size(), 2u);
     const Message& message = f.messages.Shown().front();
     QCOMPARE(QString::fromStdString(message.text),
-             QStringLiteral("「%1」はこのシステムでは使えない文字のため、入力できません。").arg(refused));
+             named + QStringLiteral("はこのシステムでは使えない文字のため、入力できません。"));
     QCOMPARE(message.title, "Tessaline");
     QCOMPARE(message.icon, MessageIcon::Warning);
     f.Leave();
@@ -243,6 +248,32 @@ class BoundTextTest : public QObject {
     SetCharFilter(*f.count, {});
     QTest::keyClicks(f.count, QStringLiteral("x"));
     QCOMPARE(f.count->text(), QStringLiteral("1x"));
+  }
+
+  // Tab and Shift+Tab move the focus on from a filtered edit and from a
+  // memo as from any other control, and never put a TAB into them.
+  void tabLeavesEveryTextControl_data() {
+    QTest::addColumn<bool>("memo");
+    QTest::newRow("filtered edit") << false;
+    QTest::newRow("memo") << true;
+  }
+  void tabLeavesEveryTextControl() {
+    QFETCH(bool, memo);
+    Form f;
+    QVERIFY(f.Activate());
+    f.count->clear();
+    f.memo->setText(QString());
+    SetCharFilter(*f.count, [](QChar c) { return c == u'\b' || c.isDigit(); });
+    QWidget* control = memo ? static_cast<QWidget*>(f.memo) : f.count;
+    control->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(control, QStringLiteral("12"));
+    QTest::keyClick(control, Qt::Key_Tab);
+    QVERIFY(!control->hasFocus());
+    QWidget* next = QApplication::focusWidget();
+    QVERIFY(next != nullptr);
+    QTest::keyClick(next, Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(control->hasFocus());
+    QCOMPARE(memo ? f.memo->text() : f.count->text(), QStringLiteral("12"));
   }
 
   void setsTextAndCaretForTheRules() {

@@ -1,0 +1,287 @@
+// What a user does on the entry pages of the real main form, read back from
+// the table files: edits are kept on Save, dropped on No, and opening or
+// starting a dossier shows what is stored.
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTest>
+
+#include "mainwindow/scroll_page.h"
+#include "pages/text_tables.h"
+#include "tests/mainwindow/lifecycle_fixture.h"
+#include "tests/mainwindow/typing.h"
+#include "widgets/edit.h"
+
+namespace tessaline::test {
+
+namespace {
+
+constexpr int kDossiers = 6;
+const Message kMenuQuestion{"確認", "編集データを保存しますか？", MessageIcon::Information, kYes | kNo | kCancel};
+
+// A stored dossier that can be left without the comparison-basis question.
+std::string PrepareDossier(LifecycleSession& s, int row) {
+  auto& mainCursor = s.Data().main();
+  mainCursor.moveTo(row);
+  auto& detail = s.Data().cursor("NT_TBL_DETAIL");
+  detail.setValue("COMPARE_TECH_TITLE", "conventional");
+  detail.post();
+  auto& compare = s.Data().cursor("NT_TBL_COMPARE_MAIN");
+  compare.setValue("REC_ID", store::Value(std::int64_t{std::stoll(mainCursor.fieldText("REG_NO").substr(4))}));
+  compare.setValue("BASE_UNIT", "m");
+  compare.post();
+  s.Form().DisablePost();
+  return mainCursor.fieldText("REG_NO");
+}
+
+// Opens the stored dossier at `row` as the user does, in an active window.
+void OpenStoredDossier(LifecycleSession& s, int row) {
+  PrepareDossier(s, row);
+  Action(s.Form(), "ActEdit")->trigger();
+  QApplication::setActiveWindow(&s.Form());
+}
+
+// Types into cell (col, row) through the grid's own cell editor, as the
+// user does, without committing the cell.
+QLineEdit* TypeInCell(pages::TableGrid& grid, int col, int row, const QString& text) {
+  QApplication::setActiveWindow(grid.window());
+  grid.setFocus(Qt::MouseFocusReason);
+  grid.setCurrentCell(row - 1, col - 1);
+  grid.editItem(grid.item(row - 1, col - 1));
+  QApplication::processEvents();
+  auto* editor = grid.viewport()->findChild<QLineEdit*>();
+  if (editor == nullptr) qFatal("no cell editor");
+  QTest::keyClicks(editor, text);
+  return editor;
+}
+
+// Every cell of a grid and its title, as shown.
+QStringList Shown(TFrmMain& form, const char* grid) {
+  auto* g = Find<pages::TableGrid>(form, grid);
+  QStringList cells;
+  for (int row = 1; row <= pages::TableGrid::kCells; ++row)
+    for (int col = 1; col <= pages::TableGrid::kCells; ++col) cells << g->cellText(col, row);
+  cells << Find<Edit>(form, (std::string(grid) + "_TITLE").c_str())->text();
+  return cells;
+}
+
+// A control's name for a failure, or its class and parent's name when it has none.
+QString Named(const QWidget& w) {
+  if (!w.objectName().isEmpty()) return w.objectName();
+  const QString parent = w.parentWidget() ? w.parentWidget()->objectName() : QString();
+  return QString::fromLatin1(w.metaObject()->className()) + " in " + parent;
+}
+
+// The controls of a panel a user enters data with (or presses), on every
+// sub-page; the parts of other controls (a tab bar's arrows, a list's
+// scroll bars, the editors of a grid) are not controls of their own.
+QList<QWidget*> EntryControls(QWidget& panel) {
+  QList<QWidget*> controls;
+  for (QWidget* w : panel.findChildren<QWidget*>()) {
+    bool hidden = false;  // by the program, not by a sub-page
+    for (QWidget* up = w; up != &panel; up = up->parentWidget())
+      hidden = hidden || (up->isHidden() && !qobject_cast<QStackedWidget*>(up->parentWidget()));
+    if (hidden) continue;
+    const bool entry = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
+                       qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+                       qobject_cast<QAbstractItemView*>(w);
+    // A display the user cannot operate (a computed direction) is no control.
+    const bool display = w->testAttribute(Qt::WA_TransparentForMouseEvents) && w->focusPolicy() == Qt::NoFocus;
+    if (!entry || display) continue;
+    bool part = false;
+    for (QWidget* up = w->parentWidget(); up != nullptr && up != &panel; up = up->parentWidget())
+      part = part || qobject_cast<QTabBar*>(up) || qobject_cast<QComboBox*>(up) || qobject_cast<QAbstractScrollArea*>(up);
+    if (!part) controls << w;
+  }
+  return controls;
+}
+
+}  // namespace
+
+class EntryEditsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // Typed table cells and titles given up through メニュー → いいえ are
+  // gone on the next opening (and on the next New), and no later save
+  // stores them.
+  void discardedTableEditsAreNotShownAgain_data() {
+    QTest::addColumn<bool>("newDossier");
+    QTest::addColumn<QByteArray>("grid");
+    QTest::newRow("stored summary") << false << QByteArray("SUMMARY_TABLE");
+    QTest::newRow("stored unit cost") << false << QByteArray("CNST_COST_TABLE");
+    QTest::newRow("new summary") << true << QByteArray("SUMMARY_TABLE");
+    QTest::newRow("new unit cost") << true << QByteArray("CNST_COST_TABLE");
+  }
+  void discardedTableEditsAreNotShownAgain() {
+    QFETCH(bool, newDossier);
+    QFETCH(QByteArray, grid);
+    LifecycleSession s(kDossiers);
+    std::string regNo;
+    if (newDossier) {
+      Action(s.Form(), "ActNew")->trigger();
+    } else {
+      regNo = PrepareDossier(s, 2);
+      Action(s.Form(), "ActEdit")->trigger();
+    }
+    const QStringList before = Shown(s.Form(), grid.constData());
+    const std::string storedField =
+        newDossier ? std::string() : FieldInFile(s.Store(), "NT_TBL_DESCRIPTION", "REG_NO", regNo, grid.toStdString());
+
+    auto* g = Find<pages::TableGrid>(s.Form(), grid.constData());
+    TypeInCell(*g, 3, 2, QStringLiteral("typed"));
+    Leave(*Button(s.Form(), "BitBtn2"));  // as the click on メニュー takes the focus
+    Type(Find<Edit>(s.Form(), (grid + "_TITLE").constData()), QStringLiteral("typed title"));
+    QCOMPARE(g->cellText(3, 2), QStringLiteral("typed"));
+    s.Messages().Answer(kNo);
+    Button(s.Form(), "BitBtn2")->click();
+    QCOMPARE(s.Form().RecordTypeIndex(), -1);
+
+    Action(s.Form(), newDossier ? "ActNew" : "ActEdit")->trigger();
+    QCOMPARE(Shown(s.Form(), grid.constData()), before);
+    if (newDossier) return;
+    // A save of another change stores the table as it was.
+    Type(Find<QLineEdit>(s.Form(), "SALES_COMPANY"), QStringLiteral("Other"));
+    QVERIFY(s.Form().PostButtonEnabled());
+    s.Messages().Answer(kYes);
+    s.Form().Lifecycle()->ActPostExecute();
+    s.CloseStore();
+    QCOMPARE(FieldInFile(s.Store(), "NT_TBL_DESCRIPTION", "REG_NO", regNo, grid.toStdString()), storedField);
+  }
+
+  // The first keystroke in a cell editor is a change: closing the window
+  // asks the save question.
+  void typingInACellSwitchesTheSaveStateOn() {
+    LifecycleSession s(kDossiers);
+    OpenStoredDossier(s, 1);
+    QVERIFY(!s.Form().PostButtonEnabled());
+    TypeInCell(*Find<pages::TableGrid>(s.Form(), "FEATURE_TABLE"), 1, 1, QStringLiteral("x"));
+    QVERIFY(s.Form().PostButtonEnabled());
+    s.Messages().Answer(kCancel);
+    QVERIFY(!s.Form().Lifecycle()->FormCloseQuery());
+    QVERIFY(s.Messages().Shown().back() == kMenuQuestion);
+  }
+
+  // Opening a dossier, visiting every page and entering and leaving every
+  // memo changes nothing: the save state stays off and leaving asks nothing.
+  void lookingChangesNothing() {
+    LifecycleSession s(kDossiers);
+    PrepareDossier(s, 1);  // one with every row of its own
+    QVERIFY(s.Data().WriteChangedTables());
+    const auto before = s.TableFiles();
+    Action(s.Form(), "ActEdit")->trigger();
+    QApplication::setActiveWindow(&s.Form());
+    QStringList switchedOn;
+    for (int page = 1; page <= 4; ++page) {
+      s.Form().PageControl()->setCurrentIndex(page);
+      QApplication::processEvents();
+      if (s.Form().PostButtonEnabled()) switchedOn << QStringLiteral("page %1").arg(page);
+      for (QPlainTextEdit* memo : s.Form().EntryPage(page - 1)->Panel()->findChildren<QPlainTextEdit*>()) {
+        if (memo->isHidden()) continue;
+        s.Form().ShowField(memo, -1, memo);
+        QApplication::processEvents();
+        Leave(*Button(s.Form(), "BitBtn2"));
+        if (s.Form().PostButtonEnabled()) switchedOn << memo->objectName();
+        s.Form().DisablePost();  // each control on its own
+      }
+    }
+    QVERIFY2(switchedOn.isEmpty(), qPrintable(switchedOn.join(QLatin1Char(' '))));
+    const std::size_t shown = s.Messages().Shown().size();
+    Button(s.Form(), "BitBtn2")->click();
+    QCOMPARE(s.Form().RecordTypeIndex(), -1);
+    QCOMPARE(s.Messages().Shown().size(), shown);  // no save question
+    s.CloseStore();
+    const auto after = s.TableFiles();
+    // The comparison figures are worked out from the cost lines on opening;
+    // the generated figures do not match their lines.
+    for (const auto& [name, bytes] : before)
+      if (name != "NT_TBL_COMPARE_MAIN.cds") QVERIFY2(after.at(name) == bytes, name.c_str());
+  }
+
+  // Every data-entry control of the entry pages, found on the live form,
+  // can be scrolled to: it then lies wholly inside its page's visible area,
+  // and nothing else covers its centre.
+  void everyControlIsReachable() {
+    LifecycleSession s(kDossiers);
+    OpenStoredDossier(s, 1);
+    QStringList failures;
+    int walked = 0;
+    for (int page = 0; page < 4; ++page) {
+      ScrollPage* entry = s.Form().EntryPage(page);
+      for (QWidget* control : EntryControls(*entry->Panel())) {
+        ++walked;
+        s.Form().ShowField(control, -1, control);
+        QApplication::processEvents();
+        const QString name = entry->objectName() + "/" + Named(*control);
+        if (!control->isVisible()) {
+          failures << name + " not shown";
+          continue;
+        }
+        const QRect visible(0, ScrollPage::kPanelTop, entry->ScrollBar()->x(), ScrollPage::kScrollBarHeight);
+        const QRect at(control->mapTo(entry, QPoint(0, 0)), control->size());
+        if (!visible.contains(at)) {
+          failures << name + " outside the visible area";
+          continue;
+        }
+        const QPoint centre = control->mapTo(&s.Form(), control->rect().center());
+        QWidget* top = s.Form().childAt(centre);
+        if (top != control && !control->isAncestorOf(top))
+          failures << name + " covered by " + (top ? Named(*top) : QStringLiteral("nothing"));
+      }
+    }
+    QVERIFY(walked > 0);
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+  }
+
+  // Tab moves the focus on from every control that takes it (a grid's Tab
+  // goes from cell to cell), and types no TAB into a text.
+  void tabLeavesEveryControl() {
+    LifecycleSession s(kDossiers);
+    OpenStoredDossier(s, 1);
+    QStringList stuck;
+    for (int page = 0; page < 4; ++page) {
+      for (QWidget* control : EntryControls(*s.Form().EntryPage(page)->Panel())) {
+        if (qobject_cast<QAbstractItemView*>(control) || !control->isEnabled() || !(control->focusPolicy() & Qt::TabFocus))
+          continue;
+        s.Form().ShowField(control, -1, control);
+        QApplication::processEvents();
+        if (!control->hasFocus()) continue;  // a control that gives its focus away on entering
+        QTest::keyClick(control, Qt::Key_Tab);
+        QApplication::processEvents();
+        const auto* edit = qobject_cast<QLineEdit*>(control);
+        if (control->hasFocus() || (edit && edit->text().contains(QLatin1Char('\t')))) stuck << Named(*control);
+      }
+    }
+    QVERIFY2(stuck.isEmpty(), qPrintable(stuck.join(QLatin1Char(' '))));
+  }
+
+  // A new dossier has its picture row from the start, its fifteen patent
+  // codes "does not apply" (9).
+  void newDossierStoresItsPictureRowWithPatentCodesNine() {
+    LifecycleSession s(kDossiers);
+    Action(s.Form(), "ActNew")->trigger();
+    const std::string regNo = s.Data().main().fieldText("REG_NO");
+    Type(Find<QLineEdit>(s.Form(), "TECH_TITLE"), QStringLiteral("Deck"));
+    s.Messages().Answer(kYes);
+    s.Form().Lifecycle()->ActPostExecute();
+    s.CloseStore();
+    QCOMPARE(RowsInFile(s.Store(), "NT_TBL_PICTURE", "REG_NO", regNo), 1);
+    for (const char* stem : {"CERTIFY_PATENT_FLG", "CERTIFY_PATENT_GENERAL", "CERTIFY_PATENT_PRIVATE"})
+      for (int k = 1; k <= 5; ++k) {
+        const std::string field = stem + std::to_string(k);
+        QVERIFY2(FieldInFile(s.Store(), "NT_TBL_PICTURE", "REG_NO", regNo, field) == "9", field.c_str());
+      }
+  }
+};
+
+}  // namespace tessaline::test
+
+QTEST_MAIN(tessaline::test::EntryEditsTest)
+#include "entry_edits_test.moc"
