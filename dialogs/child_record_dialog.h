@@ -113,7 +113,7 @@ class ChildRecordDialog : public QDialog {
   virtual void EditStarting() {}
   // Deletes the current row (the question was answered).
   virtual void RemoveRow();
-  // The dialog shows a row (on show and after each move).
+  // The dialog shows a row (when it opens and after each move).
   virtual void RowShown() {}
 
   // Writes the table file; a failure is told and the rows stay in memory.
@@ -124,8 +124,6 @@ class ChildRecordDialog : public QDialog {
   void SetTabOrder(const std::vector<QWidget*>& fields, const std::vector<QWidget*>& after = {});
   MessageService& Messages() const { return messages_; }
   bool RowPending() const { return cursor_ != nullptr && cursor_->state() != store::CursorState::kBrowse; }
-
-  void showEvent(QShowEvent* event) override;
 
  private:
   void ShowModal();

@@ -59,6 +59,9 @@ class EvaluationsTest : public QObject {
     QTest::newRow("item of exactly 1020 bytes") << "ITEM" << kanji510 << 1020 << false;
     QTest::newRow("content of 1018 bytes and its line break") << "CONTENTS" << QString(509, QChar(0x6F22)) << 1020
                                                              << false;
+    // The closing line break the memo adds does not count against the text.
+    QTest::newRow("content of 510 full-width characters") << "CONTENTS" << kanji510 << 1020 << false;
+    QTest::newRow("result of 510 full-width characters") << "RESULTS" << kanji510 << 1020 << false;
     QTest::newRow("content widened past 1020") << "CONTENTS" << halfKana << 1020 << true;
     // 1019 bytes then a two-byte character: the cut leaves 1019.
     QTest::newRow("cut before a two-byte character") << "RESULTS" << (QString(1019, QLatin1Char('a')) + halfKana.left(1))
@@ -78,6 +81,45 @@ class EvaluationsTest : public QObject {
     const bool shown = !s_->messages.Shown().empty() && s_->messages.Shown().back().text == kOverLimit;
     QCOMPARE(shown, told);
     d.BtnCancelClick();
+  }
+
+  // 510 full-width characters in each text are stored whole by a click on
+  // OK; a click on Cancel cancels even over the limit, without the cut and
+  // its message.
+  void fullTextsAreStoredAndCancelAlwaysCancels_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<int>("storedBytes");
+    const QString kanji510 = QString(510, QChar(0x6F22));
+    QTest::newRow("OK with 510 characters") << "BtnOk" << kanji510 << 1020;
+    QTest::newRow("Cancel with 510 characters") << "BtnCancel" << kanji510 << 1;
+    QTest::newRow("Cancel over the limit") << "BtnCancel" << (kanji510 + kanji510) << 1;
+  }
+  void fullTextsAreStoredAndCancelAlwaysCancels() {
+    QFETCH(QString, button);
+    QFETCH(QString, pasted);
+    QFETCH(int, storedBytes);
+    TEVALUATE_RESULT_Frm& d = Edit();
+    for (const char* name : {"ITEM", "CONTENTS", "RESULTS"}) {
+      auto* memo = Find<DBMemo>(d, name);
+      memo->setMaxBytes(0);  // as pasted past the typing guard
+      memo->setFocus(Qt::TabFocusReason);
+      Settle();
+      memo->selectAll();
+      memo->insertPlainText(pasted);
+      memo->setMaxBytes(TEVALUATE_RESULT_Frm::kTextLimit);
+    }
+    Settle();
+    const std::size_t before = s_->messages.Shown().size();
+    if (button == QLatin1String("BtnOk")) s_->messages.Answer(kYes);
+    QTest::mouseClick(Find<QWidget>(d, qPrintable(button)), Qt::LeftButton);
+    Settle();
+    QVERIFY(!d.isVisible());
+    for (std::size_t m = before; m < s_->messages.Shown().size(); ++m)
+      QVERIFY(s_->messages.Shown()[m].text != kOverLimit);
+    for (const char* field : {"ITEM", "CONTENTS", "RESULT"})
+      QCOMPARE(static_cast<int>(d.Cursor().fieldText(field).size()), storedBytes);
+    QCOMPARE(s_->FileDump("NT_TBL_EVALUATE_RESULT"), s_->MemoryDump("NT_TBL_EVALUATE_RESULT"));
   }
 
   void theItemStaysOnOneLine() {
