@@ -1,6 +1,10 @@
 // The evaluation dialog: the one-line item, the 1020-byte limit counted in
 // CP932 bytes on leaving each memo, and its check.
 
+#include <random>
+
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 
 #include "tests/dialogs/dialogs_fixture.h"
@@ -120,6 +124,61 @@ class EvaluationsTest : public QObject {
     for (const char* field : {"ITEM", "CONTENTS", "RESULT"})
       QCOMPARE(static_cast<int>(d.Cursor().fieldText(field).size()), storedBytes);
     QCOMPARE(s_->FileDump("NT_TBL_EVALUATE_RESULT"), s_->MemoryDump("NT_TBL_EVALUATE_RESULT"));
+  }
+
+  // Pasting and typing into the result of a new evaluation, as the user
+  // does (the memo clicked, Ctrl+V, keys, undo and redo), in a seeded random
+  // order: the memo never holds more than its limit and nothing it cannot
+  // store, whatever the clipboard holds.
+  void pastingAndTypingIntoANewResult() {
+    TEVALUATE_RESULT_Frm& d = *s_->evaluation;
+    s_->SetRows("NT_TBL_EVALUATE_RESULT", 0);
+    d.AddRecord();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    auto* result = Find<DBMemo>(d, "RESULTS");
+    QTest::mouseClick(result->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+    Settle();
+    QCOMPARE(d.focusWidget(), static_cast<QWidget*>(result));
+    const QString clips[] = {QString(600, QChar(0x6F22)),                    // over the limit on its own
+                             QString(300, QChar(0xFF76)),                    // half-width katakana
+                             QStringLiteral("行1\n行2\r\n\n行3"),           // line breaks
+                             QStringLiteral("a\U0001F600b\u00E9c"),          // characters CP932 lacks
+                             QStringLiteral("  二重  の空白  "), QString()};
+    std::mt19937 random(26);
+    int pastesThatChangedTheText = 0;
+    for (int step = 0; step < 400; ++step) {
+      switch (random() % 6) {
+        case 0:
+        case 1: {
+          const QString before = result->text();
+          QGuiApplication::clipboard()->setText(clips[random() % std::size(clips)]);
+          QTest::keyClick(result, Qt::Key_V, Qt::ControlModifier);
+          if (result->text() != before) ++pastesThatChangedTheText;
+          break;
+        }
+        case 2:
+          QTest::keyClicks(result, QStringLiteral("ab c"));
+          break;
+        case 3:
+          QTest::keyClick(result, Qt::Key_Return);
+          break;
+        case 4:
+          QTest::keyClick(result, random() % 2 ? Qt::Key_Z : Qt::Key_Y, Qt::ControlModifier);
+          break;
+        default:
+          QTest::keyClick(result, random() % 2 ? Qt::Key_Home : Qt::Key_End, Qt::ControlModifier);
+          QTest::keyClick(result, Qt::Key_Backspace);
+          break;
+      }
+      if (step % 16 == 0) Settle();
+      const std::optional<std::string> stored = result->storedText();
+      QVERIFY2(stored.has_value(), qPrintable(QStringLiteral("step %1").arg(step)));
+      QVERIFY2(static_cast<int>(stored->size()) <= TEVALUATE_RESULT_Frm::kTextLimit,
+               qPrintable(QStringLiteral("step %1: %2 bytes").arg(step).arg(stored->size())));
+    }
+    QVERIFY(pastesThatChangedTheText > 0);
+    d.BtnCancelClick();
+    QVERIFY(d.Cursor().isEmpty());
   }
 
   void theItemStaysOnOneLine() {

@@ -78,6 +78,15 @@ struct Comparing {
     return ords;
   }
   std::string Field(const char* table, const char* field) { return s.Data().cursor(table).fieldText(field); }
+  // Gives the current line of a kind another unit price through its dialog, answering Yes.
+  void EditUnitPrice(bool conventional, const QString& unitPrice) {
+    CompareButton(conventional ? "BtnCmpOldEdit" : "BtnCmpNewEdit")->click();
+    CostLineDialog& line = Lines(conventional);
+    Type(Find<QLineEdit>(line, "UNIT_PRICE"), unitPrice);
+    Leave(*Find<QLineEdit>(line, "SAMMARY"));
+    s.Messages().Answer(kYes);
+    Find<QPushButton>(line, "BtnOk")->click();
+  }
   // Stores the comparison row (OK, Yes) and opens the dialog again.
   void OkAndReopen() {
     s.Messages().Answer(kYes);
@@ -446,11 +455,7 @@ class ComparisonTest : public QObject {
     if (change == QLatin1String("add line")) {
       c.AddLine(false, QStringLiteral("1"), QStringLiteral("100"));
     } else if (change == QLatin1String("edit line")) {
-      c.CompareButton("BtnCmpNewEdit")->click();
-      Type(Find<QLineEdit>(c.Lines(false), "UNIT_PRICE"), QStringLiteral("12345"));
-      Leave(*Find<QLineEdit>(c.Lines(false), "SAMMARY"));
-      c.s.Messages().Answer(kYes);
-      Find<QPushButton>(c.Lines(false), "BtnOk")->click();
+      c.EditUnitPrice(false, QStringLiteral("12345"));
     } else if (change == QLatin1String("delete line")) {
       c.s.Messages().Answer(kOk);
       c.CompareButton("BtnCmpNewDel")->click();
@@ -562,11 +567,7 @@ class ComparisonTest : public QObject {
     c.Lines(false).Cursor().first();
     c.s.Messages().Answer(kOk);
     c.CompareButton("BtnCmpNewDel")->click();
-    c.CompareButton("BtnCmpOldEdit")->click();
-    Type(Find<QLineEdit>(c.Lines(true), "UNIT_PRICE"), QStringLiteral("2000"));
-    Leave(*Find<QLineEdit>(c.Lines(true), "SAMMARY"));
-    c.s.Messages().Answer(kYes);
-    Find<QPushButton>(c.Lines(true), "BtnOk")->click();
+    c.EditUnitPrice(true, QStringLiteral("2000"));
     c.AddLine(false, QStringLiteral("1"), QStringLiteral("300"));
     QCOMPARE(Text(c.compare, "TOTAL_NEW_TECH"), QStringLiteral("500"));
     c.s.Messages().Answer(MessageButton(answer));
