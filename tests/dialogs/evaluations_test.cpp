@@ -1,6 +1,7 @@
 // The evaluation dialog: the one-line item, the 1020-byte limit counted in
 // CP932 bytes on leaving each memo, and its check.
 
+#include <algorithm>
 #include <random>
 
 #include <QClipboard>
@@ -147,7 +148,7 @@ class EvaluationsTest : public QObject {
     std::mt19937 random(26);
     int pastesThatChangedTheText = 0;
     for (int step = 0; step < 400; ++step) {
-      switch (random() % 6) {
+      switch (random() % 7) {
         case 0:
         case 1: {
           const QString before = result->text();
@@ -165,6 +166,13 @@ class EvaluationsTest : public QObject {
         case 4:
           QTest::keyClick(result, random() % 2 ? Qt::Key_Z : Qt::Key_Y, Qt::ControlModifier);
           break;
+        case 5:
+          // Leaving widens half-width katakana and may cut the text with the
+          // message, the focus going back to the memo.
+          QTest::keyClick(result, Qt::Key_Tab);
+          Settle();
+          QTest::mouseClick(result->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+          break;
         default:
           QTest::keyClick(result, random() % 2 ? Qt::Key_Home : Qt::Key_End, Qt::ControlModifier);
           QTest::keyClick(result, Qt::Key_Backspace);
@@ -177,6 +185,8 @@ class EvaluationsTest : public QObject {
                qPrintable(QStringLiteral("step %1: %2 bytes").arg(step).arg(stored->size())));
     }
     QVERIFY(pastesThatChangedTheText > 0);
+    QVERIFY(std::any_of(s_->messages.Shown().begin(), s_->messages.Shown().end(),
+                        [](const Message& shown) { return shown.text == kOverLimit; }));
     d.BtnCancelClick();
     QVERIFY(d.Cursor().isEmpty());
   }
