@@ -118,8 +118,10 @@ void ChildRecordDialog::DeleteRecord() {
 }
 
 void ChildRecordDialog::RemoveRow() {
-  // The file keeps the row until the dossier is saved.
+  // Written at once, as an added or edited row is: a deletion the user
+  // confirmed is never left for the program's end to write unasked.
   cursor_->deleteRow();
+  WriteTable();
 }
 
 void ChildRecordDialog::ShowModal() {

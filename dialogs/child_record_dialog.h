@@ -6,7 +6,8 @@
 //
 // The main form's buttons under the list call AddRecord, EditRecord and
 // DeleteRecord. OK asks its question and, on Yes, runs the dialog's check
-// and stores the row, writing the table file at once; No and Cancel drop
+// and stores the row, writing the table file at once (a deletion is written
+// at once too); No and Cancel drop
 // the row's changes (an added row goes). Previous and next ask the same way
 // before moving. Closing the window or pressing Esc is Cancel, so a row the
 // dialog did not check never stays pending.
