@@ -6,6 +6,10 @@ std::string VersionMessage(std::int32_t version) {
   return "データファイルのバージョンが違います｡\r\nVer." + std::to_string(version) + "のプログラムを使用してください。";
 }
 
+std::string NotLegacyFileMessage(std::string_view fileName) {
+  return "データファイル「" + std::string(fileName) + "」は旧形式のデータファイルではありません。";
+}
+
 std::string BrokenFileMessage(std::string_view fileName) {
   return "データファイル「" + std::string(fileName) + "」が途中で終わっています。";
 }

@@ -11,6 +11,9 @@ namespace tessaline::converter {
 // version read from the file.
 std::string VersionMessage(std::int32_t version);
 
+// A file whose header holds no data version of the older system.
+std::string NotLegacyFileMessage(std::string_view fileName);
+
 // A legacy file that ends inside its header or inside the record its header
 // announces.
 std::string BrokenFileMessage(std::string_view fileName);

@@ -44,6 +44,7 @@ std::size_t FirstRecordEnd(const LegacyFileLayout& layout) { return layout.heade
 void NoteStatus(const FirstRecord& first, const fs::path& source, std::vector<std::string>& messages) {
   if (first.status == LegacyFileStatus::VersionRefused) messages.push_back(VersionMessage(first.header.version));
   if (first.status == LegacyFileStatus::Broken) messages.push_back(BrokenFileMessage(source.filename().string()));
+  if (first.status == LegacyFileStatus::NotLegacy) messages.push_back(NotLegacyFileMessage(source.filename().string()));
 }
 
 void NoteRowsError(const StagedRows& rows, std::vector<std::string>& messages) {
@@ -78,7 +79,8 @@ ConversionOutcome ConvertComparisonFiles(const ComparisonFiles& files, const Col
       ReadComparisonIndexFile(ReadFileStart(files.indexCopy, FirstRecordEnd(kComparisonIndexFile)));
   NoteStatus(index.first, files.index, outcome.messages);
   // All or none: a refused or broken index converts no lines either.
-  if (index.first.status == LegacyFileStatus::Broken || index.first.status == LegacyFileStatus::VersionRefused)
+  if (index.first.status == LegacyFileStatus::Broken || index.first.status == LegacyFileStatus::VersionRefused ||
+      index.first.status == LegacyFileStatus::NotLegacy)
     return outcome;
 
   std::optional<ComparisonIndexRecord> record;

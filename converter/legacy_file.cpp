@@ -24,12 +24,16 @@ bool IsAcceptedVersion(const LegacyFileLayout& layout, std::int32_t version) {
   return std::ranges::find(layout.versions, version) != layout.versions.end();
 }
 
+bool IsDataVersion(std::int32_t version) { return version >= 1 && version <= 9999; }
+
 FirstRecord ReadFirstRecord(std::string_view file, const LegacyFileLayout& layout) {
   FirstRecord first;
   const auto header = ReadLegacyHeader(file, layout.headerSize);
   if (!header) return first;
   first.header = *header;
-  if (!IsAcceptedVersion(layout, header->version)) {
+  if (!IsDataVersion(header->version)) {
+    first.status = LegacyFileStatus::NotLegacy;
+  } else if (!IsAcceptedVersion(layout, header->version)) {
     first.status = LegacyFileStatus::VersionRefused;
   } else if (header->recordCount <= 0) {
     first.status = LegacyFileStatus::NoRecords;

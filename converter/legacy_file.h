@@ -27,10 +27,16 @@ std::optional<std::string_view> ReadLegacyRecord(std::string_view file, const Le
 
 bool IsAcceptedVersion(const LegacyFileLayout& layout, std::int32_t version);
 
+// Whether the number can be a data version at all. The older system numbered
+// its data versions with one to four digits; anything else in that place
+// means the file is something else or damaged, not data of another version.
+bool IsDataVersion(std::int32_t version);
+
 enum class LegacyFileStatus {
   Converted,       // record 1 is there to convert
   NoRecords,       // a record count of 0 or less: nothing to convert
   VersionRefused,  // a data version outside the accepted ones
+  NotLegacy,       // no data version at all: the file is not one of the older system's
   Broken,          // the header, or record 1 that the header announces, is cut short
 };
 

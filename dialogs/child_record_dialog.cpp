@@ -49,6 +49,10 @@ ChildRecordDialog::ChildRecordDialog(ChildRecordSpec spec, const QString& captio
   recordNumber_->setGeometry(290, rowY + 4, 40, 20);
   ok_ = MakeButton(this, "BtnOk", "確定", spec_.clientWidth - 210, rowY);
   cancel_ = MakeButton(this, "BtnCancel", "キャンセル", spec_.clientWidth - 110, rowY);
+  // A click on Cancel leaves the focus where it is: the field's leaving step
+  // (a cut over the limit, a refused date) would put up its message and
+  // swallow the click, and Cancel drops the row's changes anyway.
+  cancel_->setFocusPolicy(Qt::TabFocus);
   connect(prev_, &QPushButton::clicked, this, &ChildRecordDialog::BtnPrevClick);
   connect(next_, &QPushButton::clicked, this, &ChildRecordDialog::BtnNextClick);
   connect(ok_, &QPushButton::clicked, this, &ChildRecordDialog::BtnOkClick);
@@ -114,17 +118,18 @@ void ChildRecordDialog::DeleteRecord() {
 }
 
 void ChildRecordDialog::RemoveRow() {
-  // The file keeps the row until the dossier is saved.
+  // Written at once, as an added or edited row is: a deletion the user
+  // confirmed is never left for the program's end to write unasked.
   cursor_->deleteRow();
+  WriteTable();
 }
 
 void ChildRecordDialog::ShowModal() {
   if (isVisible()) raise();
   show();
-}
-
-void ChildRecordDialog::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
+  // The dialog's "on show" step belongs to opening it, not to every show:
+  // restoring the minimised window shows it again and must leave the typed
+  // values and the remembered amount alone.
   if (const QScreen* shown = screen()) move(shown->availableGeometry().center() - rect().center());
   FirstControl()->setFocus(Qt::OtherFocusReason);
   RowShown();

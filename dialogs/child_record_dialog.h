@@ -6,7 +6,8 @@
 //
 // The main form's buttons under the list call AddRecord, EditRecord and
 // DeleteRecord. OK asks its question and, on Yes, runs the dialog's check
-// and stores the row, writing the table file at once; No and Cancel drop
+// and stores the row, writing the table file at once (a deletion is written
+// at once too); No and Cancel drop
 // the row's changes (an added row goes). Previous and next ask the same way
 // before moving. Closing the window or pressing Esc is Cancel, so a row the
 // dialog did not check never stays pending.
@@ -113,7 +114,7 @@ class ChildRecordDialog : public QDialog {
   virtual void EditStarting() {}
   // Deletes the current row (the question was answered).
   virtual void RemoveRow();
-  // The dialog shows a row (on show and after each move).
+  // The dialog shows a row (when it opens and after each move).
   virtual void RowShown() {}
 
   // Writes the table file; a failure is told and the rows stay in memory.
@@ -124,8 +125,6 @@ class ChildRecordDialog : public QDialog {
   void SetTabOrder(const std::vector<QWidget*>& fields, const std::vector<QWidget*>& after = {});
   MessageService& Messages() const { return messages_; }
   bool RowPending() const { return cursor_ != nullptr && cursor_->state() != store::CursorState::kBrowse; }
-
-  void showEvent(QShowEvent* event) override;
 
  private:
   void ShowModal();

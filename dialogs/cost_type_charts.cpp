@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "widgets/scaled_font.h"
+
 namespace tessaline {
 
 namespace {
@@ -85,9 +87,7 @@ void CostTypeChart::paintEvent(QPaintEvent*) {
   painter.setPen(QPen(palette().color(QPalette::WindowText), 1.2));
   painter.drawLine(plot.bottomLeft(), plot.topLeft());
   painter.drawLine(plot.bottomLeft(), plot.bottomRight());
-  QFont small = font();
-  small.setPointSizeF(small.pointSizeF() * 0.8);
-  painter.setFont(small);
+  painter.setFont(widgets::ScaledFont(font(), 0.8));
   painter.drawText(QRectF(0, plot.top(), 32, 40), Qt::AlignCenter | Qt::TextWordWrap, QStringLiteral("コスト"));
   painter.drawText(QRectF(plot.left(), plot.bottom() + 2, plot.width(), 14), Qt::AlignRight,
                    lines.overYears ? QStringLiteral("経過年数") : QStringLiteral("施工量"));

@@ -285,6 +285,13 @@ void TFrmCompare::btnCmpClick(const QString& techTitle, const QString& compareTi
   }
   GetCmpTitle();
   FillEmptyBoxes();
+  if (!isVisible()) {
+    // The totals are those of the stored lines, whatever happened to the
+    // lines since the totals were last shown (a cancel, a save that removed
+    // them).
+    ShowStoredTotals();
+    linesAtOpening_ = store::TakeCostLines(*dm_);
+  }
   techTitle_->setText(techTitle);
   compareTitle_->setText(compareTitle);
   salesCompany_->setText(salesCompany);
@@ -346,12 +353,24 @@ void TFrmCompare::ShowTotals(double newSum, double oldSum) {
   ShowFigure(*totalOld_, oldSum);
 }
 
+void TFrmCompare::ShowStoredTotals() {
+  const cc::CostFigures figures = store::StoredCostFigures(*dm_);
+  ShowTotals(figures.newSum, figures.conventionalSum);
+}
+
 void TFrmCompare::NewDossier() { ShowTotals(0, 0); }
 
 void TFrmCompare::EditDossier() {
   PROCESSChange();
-  const cc::CostFigures figures = store::StoredCostFigures(*dm_);
-  ShowTotals(figures.newSum, figures.conventionalSum);
+  ShowStoredTotals();
+}
+
+void TFrmCompare::CancelChanges() {
+  // Lines are written to their file as they are stored; cancelling the
+  // dialog takes back those stored and deleted since it opened too.
+  store::RestoreCostLines(*dm_, linesAtOpening_);
+  ShowStoredTotals();
+  dm_->cursor(kCompareMain).cancel();  // the figures come back from the stored lines
 }
 
 bool TFrmCompare::NumbersReadable() {
@@ -365,10 +384,7 @@ bool TFrmCompare::NumbersReadable() {
     }
     // The check lets thousands commas through; the number field takes the
     // number without them.
-    if (text.contains(QLatin1Char(','))) {
-      box->setText(QString(text).remove(QLatin1Char(',')));
-      box->flush();
-    }
+    DropThousandsCommas(*box);
   }
   return true;
 }
@@ -386,7 +402,7 @@ void TFrmCompare::BtnOkClick() {
         break;
       }
       case kNo:
-        dm_->cursor(kCompareMain).cancel();  // the figures come back from the stored lines
+        CancelChanges();
         break;
       default:
         return;
@@ -399,7 +415,7 @@ void TFrmCompare::BtnCancelClick() {
   if (IsBound() && RowPending()) {
     if (messages_.Show({kConfirm, "現在編集中のデータをクリアしますか？", MessageIcon::Question, kYes | kNo}) != kYes)
       return;
-    dm_->cursor(kCompareMain).cancel();
+    CancelChanges();
   }
   QDialog::reject();
 }

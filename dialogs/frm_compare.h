@@ -12,6 +12,7 @@
 #include <QDialog>
 
 #include "common/message_service.h"
+#include "dossier/comparison_rows.h"
 #include "pages/dossier_steps.h"
 
 class QLabel;
@@ -103,10 +104,16 @@ class TFrmCompare : public QDialog, public DossierSteps {
   void TellFigures();
   bool NumbersReadable();
   void ShowTotals(double newSum, double oldSum);
+  // The totals of the lines as stored.
+  void ShowStoredTotals();
+  // Cancel: the lines as they were when the dialog opened, the row's edits
+  // dropped.
+  void CancelChanges();
   bool RowPending() const;
 
   MessageService& messages_;
   store::TDM1* dm_ = nullptr;
+  store::CostLines linesAtOpening_;
   TFrmCompareNew* newLines_;
   TFrmCompareOld* oldLines_;
   QLabel* techTitle_ = nullptr;

@@ -144,12 +144,7 @@ bool CostLineDialog::EditNumericCheck() {
 void CostLineDialog::StoreRow() {
   // The check let thousands commas through; the number field takes the
   // number without them.
-  for (DBEdit* edit : {quantity_, unitPrice_}) {
-    if (edit->text().contains(QLatin1Char(','))) {
-      edit->setText(WithoutCommas(edit->text()));
-      edit->flush();
-    }
-  }
+  for (DBEdit* edit : {quantity_, unitPrice_}) DropThousandsCommas(*edit);
   const double amount = cc::LineAmount(quantity_->text().toStdString(), unitPrice_->text().toStdString()).value_or(0);
   if (cc::ValueOrZero(price_->text().toStdString()) != amount) ShowFigure(*price_, amount);
   if (total_->text().isEmpty()) total_->setText(QStringLiteral("0"));

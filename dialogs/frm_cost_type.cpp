@@ -10,6 +10,7 @@
 
 #include "dialogs/cost_type_charts.h"
 #include "dialogs/scrolling_panel.h"
+#include "dialogs/shown_figure.h"
 #include "dossier/cost_type.h"
 #include "pages/field_rules.h"
 #include "pages/key_filters.h"
@@ -241,21 +242,31 @@ void TFrmCostType::btnClearClick() {
   ClearCycleCosts();
 }
 
-void TFrmCostType::Apply() {
-  // The costs being typed reach their fields first.
-  for (DBEdit* edit : costs_) edit->flush();
+bool TFrmCostType::Apply() {
+  // The costs being typed reach their fields first, without thousands
+  // commas; one that cannot be stored keeps the dialog open on it (its
+  // field tells why).
+  for (DBEdit* edit : costs_) {
+    DropThousandsCommas(*edit);
+    if (!edit->flush()) {
+      edit->setFocus(Qt::OtherFocusReason);
+      return false;
+    }
+  }
   const QString code = SelectedCode();
   store::Cursor& detail = dm_->cursor("NT_TBL_DETAIL");
   if (detail.state() != store::CursorState::kBrowse)
     detail.setValue("COST_TYPE", code.isEmpty() ? store::Value() : store::Value(code.toStdString()));
   if (!IsCycleCostType(code.toStdString())) ClearCycleCosts();
   emit costTypeApplied(code);
+  return true;
 }
 
 void TFrmCostType::reject() {
   // FormCloseQuery: every way of closing (the button, the close box, Esc)
-  // ends here, and the dialog always closes, applying the choice.
-  if (IsBound() && isVisible()) Apply();
+  // ends here, and the dialog closes applying the choice, unless a cost
+  // would be lost.
+  if (IsBound() && isVisible() && !Apply()) return;
   QDialog::reject();
 }
 

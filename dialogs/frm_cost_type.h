@@ -74,7 +74,9 @@ class TFrmCostType : public QDialog {
   void ClearButtons();
   void TypeClick(int index);
   void ClearCycleCosts();
-  void Apply();
+  // Closing: the choice and the costs into the dossier; false when a
+  // typed cost cannot be stored (the dialog stays on it).
+  bool Apply();
 
   MessageService& messages_;
   store::TDM1* dm_ = nullptr;

@@ -18,4 +18,10 @@ double ShownFigure(const QLineEdit& edit) {
   return cost_comparison::ValueOrZero(edit.text().toStdString()).value_or(0);
 }
 
+void DropThousandsCommas(QLineEdit& edit) {
+  if (!edit.text().contains(QLatin1Char(','))) return;
+  edit.setText(edit.text().remove(QLatin1Char(',')));
+  if (auto* bound = qobject_cast<DBEdit*>(&edit)) bound->flush();
+}
+
 }  // namespace tessaline

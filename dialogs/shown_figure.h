@@ -12,4 +12,8 @@ void ShowFigure(QLineEdit& edit, double value);
 // The edit's text as a number: empty and text that is no number count as 0.
 double ShownFigure(const QLineEdit& edit);
 
+// A number typed with thousands commas ("1,500") is taken without them: the
+// edit shows and, when bound, stores the text with every "," removed.
+void DropThousandsCommas(QLineEdit& edit);
+
 }  // namespace tessaline

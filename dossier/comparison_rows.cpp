@@ -41,7 +41,12 @@ void CompareMainAfterCancel(TDM1& dm) {
   Cursor& compare = dm.cursor(kCompareMain);
   if (compare.isEmpty()) return;
   const cost_comparison::CostFigures figures = StoredCostFigures(dm);
-  if (FormatNumber(figures.rate) == compare.fieldText("RATE_COST")) return;
+  // The totals are the sums of the stored lines, whatever the rate: lines on
+  // one side only give the rate 0 with a total that is not 0.
+  if (FormatNumber(figures.newSum) == compare.fieldText("N_COST") &&
+      FormatNumber(figures.conventionalSum) == compare.fieldText("O_COST") &&
+      FormatNumber(figures.rate) == compare.fieldText("RATE_COST"))
+    return;
   compare.edit();
   compare.setValue("N_COST", figures.newSum);
   compare.setValue("O_COST", figures.conventionalSum);
@@ -66,16 +71,64 @@ void CdsCmpAfterCancel(TDM1& dm, std::string_view cancelled) {
   if (cancelled == "NT_TBL_DETAIL") DetailAfterCancel(dm);
 }
 
-void chkData(TDM1& dm) {
-  Cursor& detail = dm.cursor("NT_TBL_DETAIL");
-  Cursor& compare = dm.cursor(kCompareMain);
-  if (detail.isEmpty("COMPARE_COST_RATE") || compare.isEmpty("RATE_COST")) return;
+namespace {
+
+// The direction code and the whole rate of a stored rate; both empty for
+// an empty rate.
+std::pair<Value, Value> Verdict(const Cursor& compare, const char* rateField) {
+  if (compare.isEmpty() || compare.isEmpty(rateField)) return {};
+  const std::string rateText = compare.fieldText(rateField);
+  const int item = cost_comparison::DirectionItem(cost_comparison::RateDirection(rateText));
   double rate = 0;
-  if (!compare.value("RATE_COST").asNumber(rate)) return;
-  const double whole = cost_comparison::WholeRate(rate);
-  if (detail.fieldText("COMPARE_COST_RATE") == FormatNumber(whole)) return;
-  detail.edit();
-  detail.setValue("COMPARE_COST_RATE", whole);
+  if (!compare.value(rateField).asNumber(rate)) return {};
+  return {item < 0 ? Value() : Value(std::to_string(item + 1)), Value(cost_comparison::WholeRate(rate))};
+}
+
+}  // namespace
+
+void VerdictFromComparison(TDM1& dm) {
+  Cursor& detail = dm.cursor("NT_TBL_DETAIL");
+  if (detail.isEmpty() && detail.state() != CursorState::kInsert) return;
+  Cursor& compare = dm.cursor(kCompareMain);
+  const bool compared = !detail.isEmpty("COMPARE_TECH_TITLE");
+  const std::pair<const char*, const char*> fields[] = {{"RATE_COST", "COMPARE_COST"},
+                                                         {"RATE_PROCESS", "COMPARE_PROCESS"}};
+  for (const auto& [rateField, directionField] : fields) {
+    const auto [direction, whole] = compared ? Verdict(compare, rateField) : std::pair<Value, Value>{};
+    const std::string rateOut = std::string(directionField) + "_RATE";
+    if (FieldText(detail.value(directionField)) == FieldText(direction) &&
+        FieldText(detail.value(rateOut)) == FieldText(whole))
+      continue;
+    if (detail.state() == CursorState::kBrowse) detail.edit();
+    detail.setValue(directionField, direction);
+    detail.setValue(rateOut, whole);
+  }
+}
+
+void chkData(TDM1& dm) { VerdictFromComparison(dm); }
+
+CostLines TakeCostLines(TDM1& dm) {
+  Table& lines = dm.cursor("NT_TBL_COMPARE_DETAIL").table();
+  const std::string id = dm.cursor(kCompareMain).fieldText("REC_ID");
+  const int recId = lines.requireField("REC_ID");
+  CostLines taken;
+  for (const RowId row : lines.rowIds()) {
+    if (!id.empty() && FieldText(lines.row(row)[static_cast<std::size_t>(recId)]) == id)
+      taken.push_back(lines.row(row));
+  }
+  return taken;
+}
+
+void RestoreCostLines(TDM1& dm, const CostLines& lines) {
+  if (TakeCostLines(dm) == lines) return;
+  Table& table = dm.cursor("NT_TBL_COMPARE_DETAIL").table();
+  const std::string id = dm.cursor(kCompareMain).fieldText("REC_ID");
+  const int recId = table.requireField("REC_ID");
+  for (const RowId row : table.rowIds()) {
+    if (FieldText(table.row(row)[static_cast<std::size_t>(recId)]) == id) table.removeRow(row);
+  }
+  for (const Row& line : lines) table.appendRow(line);
+  dm.SaveTable(table);
 }
 
 int NextLineOrd(const Cursor& lines) {

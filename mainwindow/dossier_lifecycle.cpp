@@ -122,10 +122,16 @@ void DossierLifecycle::WireTableEvents() {
     postedTurnsOff.push_back(name);
     cancelledTurnsOff.push_back(name);
   }
+  // The comparison dialog changes its row and the cost lines through the
+  // two views of the lines: every such change is one of the dossier.
+  for (const char* name : {"NT_TBL_COMPARE_MAIN", "NT_TBL_COMPARE_DETAIL1", "NT_TBL_COMPARE_DETAIL2"})
+    editedTurnsOn.emplace_back(name);
   for (const std::string& name : editedTurnsOn) {
     On(name, CursorEvent::kAfterInsert, enable);
     On(name, CursorEvent::kAfterEdit, enable);
   }
+  for (const char* view : {"NT_TBL_COMPARE_DETAIL1", "NT_TBL_COMPARE_DETAIL2"})
+    On(view, CursorEvent::kAfterDelete, enable);
   for (const std::string& name : postedTurnsOff) On(name, CursorEvent::kAfterPost, disable);
   for (const std::string& name : cancelledTurnsOff) On(name, CursorEvent::kAfterCancel, disable);
   // CdsCmpAfterCancel: a cancel drops figures the stored lines no longer match.
@@ -287,6 +293,7 @@ void DossierLifecycle::ActNewExecute() {
   steps_.NewDossier();
   PostDetails();
   compare.edit();
+  form_.DisablePost();  // the comparison row waits in edit state; nothing is changed yet
   form_.ShowDossierPages();
   form_.FocusDossierTitle();
 }

@@ -52,8 +52,9 @@ PreviewPage::PreviewPage(ProgramFolder folder, MessageService& messages, const S
   sections_ = new QTabBar(this);
   sections_->setObjectName(QStringLiteral("TabControl1"));
   for (const char* caption : kSectionCaptions) sections_->addTab(QString::fromUtf8(caption));
-  // Beside the form's top bar, which stands over the pages' right half.
-  sections_->setGeometry(4, 4, 650, 24);
+  // Below the form's top bar, which stands over the top of the pages' right
+  // half, and beside the print buttons: room for every tab without scrolling.
+  sections_->setGeometry(4, 32, 740, sections_->sizeHint().height());
   printButton_ = new QPushButton(QStringLiteral("印刷"), this);
   printButton_->setObjectName(QStringLiteral("Button6"));
   printButton_->setGeometry(750, 32, 85, 24);

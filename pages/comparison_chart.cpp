@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "common/number_text.h"
+#include "widgets/scaled_font.h"
 
 namespace tessaline::pages {
 
@@ -41,9 +42,7 @@ void ComparisonChart::paintEvent(QPaintEvent*) {
   const qreal rowHeight = (area.height() - 24) / 2;
   const qreal captionWidth = 52;
   const qreal barMax = area.width() - captionWidth - 110;
-  QFont small = font();
-  small.setPointSizeF(small.pointSizeF() * 0.85);
-  painter.setFont(small);
+  painter.setFont(widgets::ScaledFont(font(), 0.85));
   for (int i = 0; i < 2; ++i) {
     const Pair& pair = pairs[i];
     const qreal top = area.top() + 6 + i * rowHeight;

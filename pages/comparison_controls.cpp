@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "common/number_text.h"
+#include "dossier/comparison_rows.h"
 #include "dossier/cost_comparison.h"
 #include "dossier/cost_type.h"
 #include "pages/comparison_chart.h"
@@ -200,15 +200,6 @@ void ComparisonControls::EditDossier() {
   JudgeOtherRadioCondition();
 }
 
-void ComparisonControls::SaveDossier() {
-  store::Cursor& detail = dm_.cursor("NT_TBL_DETAIL");
-  detail.edit();
-  const std::pair<const char*, const char*> rates[] = {{"COMPARE_COST_RATE", "Label119"},
-                                                       {"COMPARE_PROCESS_RATE", "Label217"}};
-  for (const auto& [field, label] : rates) {
-    const std::optional<double> value = ParseNumber(static_cast<QLabel*>(Control(label))->text().toStdString());
-    detail.setValue(field, value ? store::Value(*value) : store::Value());
-  }
-}
+void ComparisonControls::SaveDossier() { store::VerdictFromComparison(dm_); }
 
 }  // namespace tessaline::pages

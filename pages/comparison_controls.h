@@ -41,7 +41,7 @@ class ComparisonControls : public QObject, public DossierSteps {
 
   void NewDossier() override;
   void EditDossier() override;
-  // COMPARE_COST_RATE and COMPARE_PROCESS_RATE from the change values shown.
+  // The directions and rates of NT_TBL_DETAIL from the comparison row.
   void SaveDossier() override;
 
   // The enabling rule of the conventional name.

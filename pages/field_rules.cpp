@@ -148,13 +148,17 @@ void FieldRules::DESCExit_Patent(DBMemo& memo) {
 void FieldRules::MemoExit(DBMemo& memo, int limit, MessageService& messages) {
   const std::optional<std::string> stored = StoredForm(memo.text());
   if (!stored) return;
-  // The text closes with one line break of its own.
-  const std::string content = NormalizeWidth(TrimTrailingLineBreaks(*stored)) + "\r\n";
+  // The text closes with one line break of its own, where the limit leaves
+  // room for it: the break the memo adds never makes a text that fits too
+  // long (it would be cut again, with the message, every time it is left).
+  const std::string text = NormalizeWidth(TrimTrailingLineBreaks(*stored));
+  const std::string content = text + "\r\n";
+  const bool over = limit > 0 && text.size() > static_cast<std::size_t>(limit);
   std::string_view kept = content;
-  const bool over = limit > 0 && content.size() > static_cast<std::size_t>(limit);
   if (over) {
-    kept = CutToByteLimit(content, static_cast<std::size_t>(limit));
-    if (!kept.empty() && kept.back() == '\r') kept.remove_suffix(1);  // half a line break
+    kept = CutToByteLimit(text, static_cast<std::size_t>(limit));
+  } else if (limit > 0 && content.size() > static_cast<std::size_t>(limit)) {
+    kept = text;
   }
   const QString shown = ShownForm(kept);
   if (shown != memo.text()) memo.setText(shown);

@@ -250,15 +250,14 @@ bool UpgradeData(const ProgramFolder& program, const fs::path& folder, MessageSe
   try {
     const WorkCopy work(folder);
     UpgradeRun run(work.path(), program.Templates());
+    // One import, one message: the steps are one upgrade to the user.
     bool ok = true;
     for (const int step : *steps) {
-      const bool done = run.Step(step);
-      if (step == 1 && done) continue;  // the first step reports only a failure
-      ShowMessage(messages, done ? MessageIcon::Warning : MessageIcon::Error, done ? kStepDone : kStepFailed);
-      if (step == 1) return false;  // and a failed first step ends the chain
-      ok = ok && done;
+      ok = run.Step(step) && ok;
+      if (step == 1 && !ok) break;  // a failed first step ends the chain
     }
     if (ok) work.CommitTo(folder);
+    ShowMessage(messages, ok ? MessageIcon::Warning : MessageIcon::Error, ok ? kStepDone : kStepFailed);
     return ok;
   } catch (const std::exception&) {
     ShowMessage(messages, MessageIcon::Error, kStepFailed);

@@ -34,8 +34,8 @@ std::string DataVersionOf(const std::filesystem::path& folder);
 bool IsCurrentVersion(const std::filesystem::path& folder);
 
 // Brings the table files of one dossier in `folder` (import's Temp/) to the
-// current layout, taking the templates from `program.Templates()`. Shows a
-// warning after every completed step and an error for a failed one; refuses
+// current layout, taking the templates from `program.Templates()`. Shows one
+// warning when every step completed and one error when a step failed; refuses
 // data newer than this program and data whose version cannot be read. The
 // steps work on copies: the folder's files change only when every step
 // succeeded. False when the data cannot be used.

@@ -182,7 +182,8 @@ TEST(ComparisonFiles, IndexVersionsOutsideFiveSixAndSixThousandTwoHundredAreRefu
   const std::pair<std::int32_t, LegacyFileStatus> cases[] = {
       {5, LegacyFileStatus::Converted},      {6, LegacyFileStatus::Converted},
       {6200, LegacyFileStatus::Converted},   {6100, LegacyFileStatus::VersionRefused},
-      {4, LegacyFileStatus::VersionRefused}, {7800, LegacyFileStatus::VersionRefused}};
+      {4, LegacyFileStatus::VersionRefused}, {7800, LegacyFileStatus::VersionRefused},
+      {0, LegacyFileStatus::NotLegacy},      {1330664521, LegacyFileStatus::NotLegacy}};
   for (const auto& [version, status] : cases) {
     const ComparisonIndexFile read =
         ReadComparisonIndexFile(test::WriteComparisonIndexFile({.version = version, .records = {IndexRecord()}}));

@@ -77,6 +77,13 @@ TEST_F(LegacyConversion, ARefusedOrMissingNewTechnologyFileGivesNoRows) {
   const ConversionOutcome cut = ConvertNewTechFile(NewTechFilesFor(legacy_ / "Cut.nt6", program_));
   EXPECT_TRUE(cut.rows.rows.empty());
   EXPECT_EQ(cut.messages, std::vector<std::string>{BrokenFileMessage("Cut.nt6")});
+
+  // A damaged header tells that the file is no legacy data, not an impossible version.
+  WriteFile(legacy_ / "Damaged.nt6", test::WriteNewTechFile({.version = -2115964948, .records = {{}}}));
+  const ConversionOutcome damaged = ConvertNewTechFile(NewTechFilesFor(legacy_ / "Damaged.nt6", program_));
+  EXPECT_TRUE(damaged.rows.rows.empty());
+  EXPECT_EQ(damaged.messages, std::vector<std::string>{
+                                  "データファイル「Damaged.nt6」は旧形式のデータファイルではありません。"});
 }
 
 TEST_F(LegacyConversion, TheComparisonFilesAreReadUnderTheirFixedNames) {
@@ -100,6 +107,12 @@ TEST_F(LegacyConversion, TheComparisonFilesAreReadUnderTheirFixedNames) {
   const ConversionOutcome refused = ConvertComparisonFiles(ComparisonFilesFor(legacy_ / "CmpTech.id6"));
   EXPECT_EQ(refused.messages, std::vector<std::string>{VersionMessage(6100)});
   EXPECT_TRUE(refused.rows.rows.empty());
+
+  // Nor does an index file that is no legacy data.
+  WriteFile(legacy_ / "CmpTech.id6", test::WriteComparisonIndexFile({.version = 0, .records = {index}}));
+  const ConversionOutcome notLegacy = ConvertComparisonFiles(ComparisonFilesFor(legacy_ / "CmpTech.id6"));
+  EXPECT_EQ(notLegacy.messages, std::vector<std::string>{NotLegacyFileMessage("CmpTech.id6")});
+  EXPECT_TRUE(notLegacy.rows.rows.empty());
 
   // Without a line file only the index row comes.
   WriteFile(legacy_ / "CmpTech.id6", test::WriteComparisonIndexFile({.records = {index}}));

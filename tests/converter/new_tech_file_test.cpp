@@ -278,11 +278,14 @@ TEST(NewTechFile, RateBytesFfFfFfFfGiveMinusOne) {
 }
 
 TEST(NewTechFile, VersionsOutsideSixSixThousandOneHundredAndSixThousandTwoHundredAreRefused) {
+  // A number that no data version can be marks a file that is not legacy data.
   const std::pair<std::int32_t, LegacyFileStatus> cases[] = {
-      {6, LegacyFileStatus::Converted},         {6100, LegacyFileStatus::Converted},
-      {6200, LegacyFileStatus::Converted},      {5, LegacyFileStatus::VersionRefused},
-      {6000, LegacyFileStatus::VersionRefused}, {5000, LegacyFileStatus::VersionRefused},
-      {0, LegacyFileStatus::VersionRefused},    {-6200, LegacyFileStatus::VersionRefused}};
+      {6, LegacyFileStatus::Converted},           {6100, LegacyFileStatus::Converted},
+      {6200, LegacyFileStatus::Converted},        {5, LegacyFileStatus::VersionRefused},
+      {6000, LegacyFileStatus::VersionRefused},   {5000, LegacyFileStatus::VersionRefused},
+      {1, LegacyFileStatus::VersionRefused},      {9999, LegacyFileStatus::VersionRefused},
+      {0, LegacyFileStatus::NotLegacy},           {-6200, LegacyFileStatus::NotLegacy},
+      {10000, LegacyFileStatus::NotLegacy},       {-2115964948, LegacyFileStatus::NotLegacy}};
   for (const auto& [version, status] : cases) {
     NewTechFileDescription file{.version = version, .records = {NewTechRecordDescription{}}};
     const NewTechFile read = ReadNewTechFile(test::WriteNewTechFile(file));

@@ -233,23 +233,35 @@ class ChildRecordPatternTest : public QObject {
     moc.BtnCancelClick();
   }
 
-  void deleteAsksExceptForEvaluationsAndLeavesTheFileUntilSaving() {
+  void deleteAsksExceptForEvaluationsAndWritesTheFileAtOnce() {
     TFrmMocRec& moc = MocOnThreeRows();
     const std::string file = s_->FileDump("PL_TBL_PROJECT_MOC");
     s_->messages.Answer(kNo);
     moc.DeleteRecord();
     QCOMPARE(s_->messages.Shown().back(), (Message{"確認", "削除してよろしいですか？", MessageIcon::None, kYes | kNo}));
     QCOMPARE(moc.Cursor().rowCount(), 3);
-    s_->messages.Answer(kYes);
-    moc.DeleteRecord();
-    QCOMPARE(moc.Cursor().rowCount(), 2);
     QCOMPARE(s_->FileDump("PL_TBL_PROJECT_MOC"), file);
 
-    s_->SetRows("NT_TBL_EVALUATE_RESULT", 2, FillEvaluation);
-    const std::size_t shown = s_->messages.Shown().size();
-    s_->evaluation->DeleteRecord();
-    QCOMPARE(s_->evaluation->Cursor().rowCount(), 1);
-    QCOMPARE(s_->messages.Shown().size(), shown);
+    // A confirmed deletion leaves nothing for the program's end to write.
+    const struct {
+      ChildRecordDialog* dialog;
+      const char* table;
+      void (*fill)(store::Cursor&, int);
+      bool asks;
+    } lists[] = {{s_->moc.get(), "PL_TBL_PROJECT_MOC", FillMoc, true},
+                 {s_->prv.get(), "PL_TBL_PROJECT_PRIVATE", FillPrivate, true},
+                 {s_->company.get(), "NT_TBL_COMPANY", FillCompany, true},
+                 {s_->evaluation.get(), "NT_TBL_EVALUATE_RESULT", FillEvaluation, false}};
+    for (const auto& list : lists) {
+      s_->SetRows(list.table, 2, list.fill);
+      const std::size_t shown = s_->messages.Shown().size();
+      s_->messages.Answer(kYes);
+      list.dialog->DeleteRecord();
+      QCOMPARE(list.dialog->Cursor().rowCount(), 1);
+      QCOMPARE(s_->messages.Shown().size(), shown + (list.asks ? 1 : 0));
+      QCOMPARE(s_->FileDump(list.table), s_->MemoryDump(list.table));
+      QVERIFY2(!s_->dm().table(list.table).modified(), list.table);
+    }
   }
 
   void editAndDeleteWithNoRowsWarn() {

@@ -114,6 +114,24 @@ class ContactsTest : public QObject {
     QCOMPARE(Dialog().Cursor().fieldText("SALES_POST_CODE_OTHER"), Sjis(QStringLiteral("〒100-0001")));
   }
 
+  // Restoring the minimised dialog shows it again without filling the
+  // unbound controls anew: what was typed there is stored.
+  void typedPostCodeAndPlaceSurviveMinimising() {
+    Dialog().Cursor().moveTo(2);
+    Dialog().EditRecord();
+    FillRequired(QStringLiteral("c3"));
+    ChoosePlace(QStringLiteral("1"), QStringLiteral("前"));
+    Dialog().showMinimized();
+    Settle();
+    Dialog().showNormal();
+    Settle();
+    QCOMPARE(Find<QLineEdit>(Dialog(), "SALES_POST_CODE_OTHER1")->text(), QStringLiteral("100"));
+    QCOMPARE(Find<QComboBox>(Dialog(), "SALES_ORDER_INFO1")->currentText(), QStringLiteral("1"));
+    Ok();
+    QCOMPARE(ListInFile(), (QStringList{"c3:1", "c1:2", "c2:3", "c4:4"}));
+    QCOMPARE(Dialog().Cursor().fieldText("SALES_POST_CODE_OTHER"), Sjis(QStringLiteral("〒100-0001")));
+  }
+
   void aStoredContactKeepsItsPlaceWhenOnlyTheAddressChanges() {
     Dialog().Cursor().moveTo(2);
     Dialog().EditRecord();

@@ -1,5 +1,7 @@
 // Other LHA tools read what export writes and write what import reads; a
 // legacy record file goes through the real converter.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "archive/lha_extract.h"
@@ -131,8 +133,14 @@ TEST_F(LegacyImport, ThroughTheRealConverterWithAndWithoutTheComparison) {
     target_.messages().Answer(withComparison ? kYes : kNo);
     if (withComparison) target_.dialogs().ChooseOfType(TypedChoice{legacy_ / "CmpTech.id6", 0});
     auto s = services();
+    const std::size_t shownBefore = target_.messages().Shown().size();
     const exchange::ImportOutcome imported = exchange::ImportLegacyFile(target_.dm(), legacy_ / "NewTech.nt6", s);
     ASSERT_EQ(imported.result, ImportResult::kImported) << target_.messages().Shown().back().text;
+    // The converted data has the oldest layout; its upgrade is told once per import.
+    const auto& shown = target_.messages().Shown();
+    EXPECT_EQ(std::count_if(shown.begin() + static_cast<std::ptrdiff_t>(shownBefore), shown.end(),
+                            [](const Message& m) { return m.text.starts_with("このデータは古いバージョンのデータです"); }),
+              1);
     EXPECT_EQ(imported.regNo, withComparison ? "XXK-000007" : "XXK-000006");
     EXPECT_EQ(target_.messages().Shown().back(), (Message{"注意", kLegacyImported, MessageIcon::Warning, kOk}));
     const auto main = RowsOf(target_.dm().table("NT_TBL_MAIN"), "REG_NO", imported.regNo);
@@ -162,6 +170,13 @@ TEST_F(LegacyImport, AMissingOrFailingConverterImportsNothing) {
   EXPECT_EQ(exchange::ImportLegacyFile(target_.dm(), legacy_ / "NewTech.nt6", s).result, ImportResult::kFailed);
   EXPECT_NE(target_.messages().Shown().back().text.find("Ver.6000のプログラムを使用してください"), std::string::npos)
       << target_.messages().Shown().back().text;
+  // A damaged header is no legacy file, not a file of an impossible version.
+  store::WriteFileAtomically(legacy_ / "NewTech.nt6", WriteNewTechFile({.version = -2115964948, .records = {{}}}));
+  EXPECT_EQ(exchange::ImportLegacyFile(target_.dm(), legacy_ / "NewTech.nt6", s).result, ImportResult::kFailed);
+  EXPECT_NE(target_.messages().Shown().back().text.find("「NewTech.nt6」は旧形式のデータファイルではありません"),
+            std::string::npos)
+      << target_.messages().Shown().back().text;
+  EXPECT_EQ(target_.messages().Shown().back().text.find("Ver."), std::string::npos);
   EXPECT_EQ(FilesIn(target_.folder().Store()), before);
   EXPECT_EQ(target_.dm().table("NT_TBL_MAIN").rowCount(), 5U);
   EXPECT_TRUE(FilesIn(target_.folder().Temp()).empty());

@@ -13,12 +13,17 @@
 #include <QTableView>
 #include <QTest>
 
+#include "archive/lha_extract.h"
+#include "common/number_text.h"
 #include "dialogs/frm_compare.h"
 #include "dialogs/frm_compare_lines.h"
 #include "dialogs/frm_cost_type.h"
+#include "dossier/cost_comparison.h"
+#include "dossier/testing/older_versions.h"
 #include "store/registration_numbers.h"
 #include "tests/mainwindow/lifecycle_fixture.h"
 #include "tests/mainwindow/typing.h"
+#include "tests/support/scripted_file_dialogs.h"
 
 namespace tessaline::test {
 
@@ -75,6 +80,39 @@ fs::path NewProgramFolder(const QTemporaryDir& dir) {
 
 std::string IdOf(const std::string& regNo) { return std::to_string(*store::ComparisonIdOf(regNo)); }
 
+// The table file of that name in `folder`, whatever the case of its name.
+fs::path TableFile(const fs::path& folder, const std::string& table) {
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const QString name = QString::fromStdString(entry.path().filename().string());
+    if (name.compare(QString::fromStdString(table + ".cds"), Qt::CaseInsensitive) == 0) return entry.path();
+  }
+  return folder / (table + ".cds");
+}
+
+// The text of `field` in the row of `table` in `folder` whose `key` is `value`.
+std::string StoredField(const fs::path& folder, const std::string& table, const char* key, const std::string& value,
+                        const char* field) {
+  store::Cursor rows(store::Table::Open(table, TableFile(folder, table)));
+  for (int row = 0; row < rows.rowCount(); ++row)
+    if (store::FieldText(rows.valueAt(row, rows.fieldIndex(key))) == value)
+      return store::FieldText(rows.valueAt(row, rows.fieldIndex(field)));
+  return "<no row>";
+}
+
+// The cost figures of the comparison's lines in `folder`, as the arithmetic
+// computes them.
+cost_comparison::CostFigures FiguresOfLines(const fs::path& folder, const std::string& id) {
+  store::Cursor lines(store::Table::Open("NT_TBL_COMPARE_DETAIL", TableFile(folder, "NT_TBL_COMPARE_DETAIL")));
+  std::vector<std::optional<double>> amounts[2];
+  for (int row = 0; row < lines.rowCount(); ++row) {
+    if (store::FieldText(lines.valueAt(row, lines.fieldIndex("REC_ID"))) != id) continue;
+    const bool conventional = store::FieldText(lines.valueAt(row, lines.fieldIndex("RECORD_TYPE"))) == "1";
+    double price = 0;
+    if (lines.valueAt(row, lines.fieldIndex("PRICE")).asNumber(price)) amounts[conventional].push_back(price);
+  }
+  return cost_comparison::RecomputeCostFigures(amounts[0], amounts[1]);
+}
+
 }  // namespace
 
 class ComparisonRoundTripTest : public QObject {
@@ -125,6 +163,67 @@ class ComparisonRoundTripTest : public QObject {
     QVERIFY(!p.Find<QGroupBox>("GroupBox5").isHidden());
     // Opening changed nothing worth saving.
     QVERIFY(!p.form->PostButtonEnabled());
+  }
+
+  // A saved dossier made dearer and slower in the basis dialog: its OK
+  // switches the save state on, and NT_TBL_DETAIL holds the directions and
+  // whole rates of the comparison row, whose totals are the sums of the
+  // lines, in the saved files and in the exported archive alike.
+  void theVerdictFollowsTheComparisonAtSaveAndExport() {
+    QTemporaryDir dir;
+    const fs::path root = NewProgramFolder(dir);
+    store::testing::WriteTemplates(root / "Zero");
+    fs::create_directories(root / "Temp");
+    QTemporaryDir out;
+    const fs::path archive = fs::path(out.path().toStdString()) / "dossier.lzh";
+    std::string regNo;
+    {
+      Program p(root);
+      ScriptedFileDialogs dialogs;
+      p.form->SetFileDialogs(dialogs);
+      p.form->Exchange().SetRequiredItemsCheck([] { return false; });
+      regNo = p.NewComparedDossier(QStringLiteral("従来工法"));
+      p.Save();
+      QCOMPARE(StoredField(root / "FLATT_FILES", "NT_TBL_DETAIL", "REG_NO", regNo, "COMPARE_COST"), std::string("1"));
+      QVERIFY(!p.form->PostButtonEnabled());
+      Button(*p.form, "btnCmp")->click();
+      TFrmCompare& compare = p.form->Compare();
+      p.AddLine(compare.NewLines(), "BtnCmpNewAdd", QStringLiteral("99999999"));
+      p.Type(compare, "N_PROCESS", QStringLiteral("99999"));
+      p.messages.Answer(kYes);
+      test::Find<QPushButton>(compare, "BtnOk")->click();
+      QVERIFY(!compare.isVisible());
+      QVERIFY(p.form->PostButtonEnabled());
+      QCOMPARE(p.Find<QGroupBox>("COMPARE_COST").findChild<QButtonGroup*>()->checkedId(), 2);
+      p.Save();
+      QVERIFY(!p.form->PostButtonEnabled());
+      dialogs.ChooseSave(archive);
+      Action(*p.form, "ActExport")->trigger();
+      QVERIFY(fs::exists(archive));
+    }
+    const fs::path extracted = fs::path(out.path().toStdString()) / "extracted";
+    fs::create_directories(extracted);
+    archive::ExtractLhaArchive(archive, extracted);
+    const std::string id = IdOf(regNo);
+    for (const fs::path& files : {root / "FLATT_FILES", extracted}) {
+      const cost_comparison::CostFigures figures = FiguresOfLines(files, id);
+      const auto compared = [&](const char* field) {
+        return StoredField(files, "NT_TBL_COMPARE_MAIN", "REC_ID", id, field);
+      };
+      const auto detail = [&](const char* field) { return StoredField(files, "NT_TBL_DETAIL", "REG_NO", regNo, field); };
+      QCOMPARE(compared("N_COST"), FormatNumber(figures.newSum));
+      QCOMPARE(compared("O_COST"), FormatNumber(figures.conventionalSum));
+      QCOMPARE(compared("RATE_COST"), FormatNumber(figures.rate));
+      QVERIFY(figures.rate < 0);
+      QCOMPARE(detail("COMPARE_COST"), std::string("3"));
+      QCOMPARE(detail("COMPARE_COST_RATE"), FormatNumber(figures.wholeRate));
+      double rateProcess = 0;
+      QVERIFY(ParseNumber(compared("RATE_PROCESS")).has_value());
+      rateProcess = *ParseNumber(compared("RATE_PROCESS"));
+      QVERIFY(rateProcess < 0);
+      QCOMPARE(detail("COMPARE_PROCESS"), std::string("3"));
+      QCOMPARE(detail("COMPARE_PROCESS_RATE"), FormatNumber(cost_comparison::WholeRate(rateProcess)));
+    }
   }
 
   void noConventionalNameStoresNoComparison() {

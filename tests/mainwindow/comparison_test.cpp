@@ -14,9 +14,11 @@
 #include <QWheelEvent>
 
 #include "common/cp932_codec.h"
+#include "common/number_text.h"
 #include "dialogs/frm_compare.h"
 #include "dialogs/frm_compare_lines.h"
 #include "dialogs/frm_cost_type.h"
+#include "dossier/cost_comparison.h"
 #include "tests/mainwindow/lifecycle_fixture.h"
 #include "tests/mainwindow/typing.h"
 #include "widgets/db_edit.h"
@@ -39,6 +41,8 @@ struct Comparing {
   TFrmMain& form = s.Form();
   TFrmCompare& compare = s.Form().Compare();
 
+  struct Stored {};
+  explicit Comparing(Stored) {}
   explicit Comparing(const QString& conventional = QStringLiteral("従来工法")) {
     Action(form, "ActNew")->trigger();
     Type(Find<QLineEdit>(form, "TECH_TITLE"), QStringLiteral("新工法"));
@@ -74,6 +78,61 @@ struct Comparing {
     return ords;
   }
   std::string Field(const char* table, const char* field) { return s.Data().cursor(table).fieldText(field); }
+  // Gives the current line of a kind another unit price through its dialog, answering Yes.
+  void EditUnitPrice(bool conventional, const QString& unitPrice) {
+    CompareButton(conventional ? "BtnCmpOldEdit" : "BtnCmpNewEdit")->click();
+    CostLineDialog& line = Lines(conventional);
+    Type(Find<QLineEdit>(line, "UNIT_PRICE"), unitPrice);
+    Leave(*Find<QLineEdit>(line, "SAMMARY"));
+    s.Messages().Answer(kYes);
+    Find<QPushButton>(line, "BtnOk")->click();
+  }
+  // Stores the comparison row (OK, Yes) and opens the dialog again.
+  void OkAndReopen() {
+    s.Messages().Answer(kYes);
+    CompareButton("BtnOk")->click();
+    QVERIFY(!compare.isVisible());
+    Open();
+  }
+  // The figures of the dossier's stored lines, as the arithmetic computes them.
+  cost_comparison::CostFigures FiguresOfStoredLines() {
+    store::Cursor& lines = s.Data().cursor("NT_TBL_COMPARE_DETAIL");
+    std::vector<std::optional<double>> amounts[2];
+    for (int row = 0; row < lines.rowCount(); ++row) {
+      double price = 0;
+      const bool conventional = store::FieldText(lines.valueAt(row, lines.fieldIndex("RECORD_TYPE"))) == "1";
+      if (lines.valueAt(row, lines.fieldIndex("PRICE")).asNumber(price)) amounts[conventional].push_back(price);
+    }
+    return cost_comparison::RecomputeCostFigures(amounts[0], amounts[1]);
+  }
+  // The comparison row, the dialog and the page show the figures of the stored lines.
+  void ExpectFiguresOfStoredLines() {
+    const cost_comparison::CostFigures figures = FiguresOfStoredLines();
+    const QString newSum = QString::fromStdString(FormatNumber(figures.newSum));
+    const QString conventionalSum = QString::fromStdString(FormatNumber(figures.conventionalSum));
+    const QString rate = QString::fromStdString(FormatNumber(figures.rate));
+    QCOMPARE(QString::fromStdString(Field("NT_TBL_COMPARE_MAIN", "N_COST")), newSum);
+    QCOMPARE(QString::fromStdString(Field("NT_TBL_COMPARE_MAIN", "O_COST")), conventionalSum);
+    QCOMPARE(QString::fromStdString(Field("NT_TBL_COMPARE_MAIN", "RATE_COST")), rate);
+    QCOMPARE(Text(compare, "TOTAL_NEW_TECH"), newSum);
+    QCOMPARE(Text(compare, "TOTAL_OLD_TECH"), conventionalSum);
+    QCOMPARE(Text(compare, "RATE_COST"), rate);
+    QCOMPARE(Find<QLabel>(form, "Label119")->text(),
+             QString::fromStdString(cost_comparison::ChangeValueText(rate.toStdString())));
+  }
+  // The amounts of the stored lines of a kind, in their order.
+  std::vector<std::string> Amounts(bool conventional) {
+    store::Cursor& lines = s.Data().cursor(conventional ? "NT_TBL_COMPARE_DETAIL2" : "NT_TBL_COMPARE_DETAIL1");
+    std::vector<std::string> amounts;
+    for (int row = 0; row < lines.rowCount(); ++row)
+      amounts.push_back(store::FieldText(lines.valueAt(row, lines.fieldIndex("PRICE"))));
+    return amounts;
+  }
+};
+
+// A stored dossier opened for editing: nothing unsaved yet.
+struct EditingStored : Comparing {
+  EditingStored() : Comparing(Stored{}) { Action(form, "ActEdit")->trigger(); }
 };
 
 }  // namespace
@@ -356,13 +415,16 @@ class ComparisonTest : public QObject {
   }
 
   // Cancel with Yes drops the comparison row's edits; the costs and the
-  // rate come back from the lines, which were stored one by one.
+  // rate come back from the lines stored before the dialog opened.
   void cancelRecomputesFromStoredLines() {
     Comparing c;
     c.Open();
     c.AddLine(false, QStringLiteral("1"), QStringLiteral("800"));
     c.AddLine(true, QStringLiteral("1"), QStringLiteral("1000"));
-    QCOMPARE(Text(c.compare, "RATE_COST"), QStringLiteral("20"));
+    c.OkAndReopen();
+    Type(Find<QLineEdit>(c.compare, "BASE_VALUE"), QStringLiteral("5"));
+    c.AddLine(false, QStringLiteral("1"), QStringLiteral("100"));
+    QCOMPARE(Text(c.compare, "RATE_COST"), QStringLiteral("10"));
     c.s.Messages().Answer(kYes);
     c.CompareButton("BtnCancel")->click();
     QCOMPARE(c.s.Messages().Shown().back().text, std::string("現在編集中のデータをクリアしますか？"));
@@ -373,6 +435,152 @@ class ComparisonTest : public QObject {
     QCOMPARE(main.fieldText("O_COST"), std::string("1000"));
     QCOMPARE(main.fieldText("RATE_COST"), std::string("20"));
     QCOMPARE(Text(c.compare, "RATE_COST"), QStringLiteral("20"));
+  }
+
+  // Every change the dialog makes is one of the dossier: the save state
+  // goes on.
+  void everyChangeSwitchesTheSaveStateOn_data() {
+    QTest::addColumn<QString>("change");
+    for (const char* change : {"add line", "edit line", "delete line", "base unit", "duration"})
+      QTest::newRow(change) << change;
+  }
+  void everyChangeSwitchesTheSaveStateOn() {
+    QFETCH(QString, change);
+    EditingStored c;
+    QVERIFY(!c.form.PostButtonEnabled());
+    c.Open();
+    QVERIFY(c.compare.isVisible());
+    QVERIFY(!c.form.PostButtonEnabled());
+    QVERIFY(c.Lines(false).Cursor().rowCount() > 0);
+    if (change == QLatin1String("add line")) {
+      c.AddLine(false, QStringLiteral("1"), QStringLiteral("100"));
+    } else if (change == QLatin1String("edit line")) {
+      c.EditUnitPrice(false, QStringLiteral("12345"));
+    } else if (change == QLatin1String("delete line")) {
+      c.s.Messages().Answer(kOk);
+      c.CompareButton("BtnCmpNewDel")->click();
+    } else if (change == QLatin1String("base unit")) {
+      Type(Find<QLineEdit>(c.compare, "BASE_UNIT"), QStringLiteral("km"));
+    } else {
+      Type(Find<QLineEdit>(c.compare, "N_PROCESS"), QStringLiteral("77"));
+    }
+    c.s.Messages().Answer(kYes);
+    c.CompareButton("BtnOk")->click();
+    QVERIFY(!c.compare.isVisible());
+    QVERIFY(c.form.PostButtonEnabled());
+  }
+
+  // Restoring a minimised line dialog leaves the line as typed: the
+  // stored amount moves the total by its change.
+  void aLineDialogRestoredFromMinimised_data() {
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("rate");
+    QTest::newRow("edit 500 to 700") << true << "700" << "30";
+    QTest::newRow("add 700") << false << "1200" << "-20";
+  }
+  void aLineDialogRestoredFromMinimised() {
+    QFETCH(bool, editing);
+    QFETCH(QString, total);
+    QFETCH(QString, rate);
+    Comparing c;
+    c.Open();
+    c.AddLine(false, QStringLiteral("1"), QStringLiteral("500"));
+    c.AddLine(true, QStringLiteral("1"), QStringLiteral("1000"));
+    QCOMPARE(Text(c.compare, "RATE_COST"), QStringLiteral("50"));
+    CostLineDialog& line = c.Lines(false);
+    c.CompareButton(editing ? "BtnCmpNewEdit" : "BtnCmpNewAdd")->click();
+    QVERIFY(line.isVisible());
+    if (!editing) {
+      for (const char* name : {"ITEM", "METHOD", "F_UNIT"}) Type(Find<QLineEdit>(line, name), QStringLiteral("x"));
+      Type(Find<QLineEdit>(line, "F_VALUE"), QStringLiteral("1"));
+    }
+    Type(Find<QLineEdit>(line, "UNIT_PRICE"), QStringLiteral("700"));
+    Leave(*Find<QLineEdit>(line, "SAMMARY"));
+    line.showMinimized();
+    QApplication::processEvents();
+    line.showNormal();
+    QApplication::processEvents();
+    c.s.Messages().Answer(kYes);
+    Find<QPushButton>(line, "BtnOk")->click();
+    QVERIFY(!line.isVisible());
+    QCOMPARE(Text(c.compare, "TOTAL_NEW_TECH"), total);
+    QCOMPARE(Text(c.compare, "RATE_COST"), rate);
+    c.ExpectFiguresOfStoredLines();
+  }
+
+  // The totals and the rate are the sums of the stored lines and their rate
+  // after a cancel, after a save that removed the lines, and on opening.
+  void totalsAreTheSumsOfTheStoredLines_data() {
+    QTest::addColumn<QString>("before");
+    QTest::newRow("lines on one side cancelled") << "cancel";
+    QTest::newRow("lines removed by saving without a conventional name") << "save unnamed";
+  }
+  void totalsAreTheSumsOfTheStoredLines() {
+    QFETCH(QString, before);
+    Comparing c;
+    c.Open();
+    if (before == QLatin1String("cancel")) {
+      c.AddLine(true, QStringLiteral("1"), QStringLiteral("1000"));
+      c.s.Messages().Answer(kYes);
+      c.CompareButton("BtnCancel")->click();
+      QVERIFY(!c.compare.isVisible());
+      c.ExpectFiguresOfStoredLines();
+    } else {
+      c.AddLine(false, QStringLiteral("1"), QStringLiteral("800"));
+      c.AddLine(true, QStringLiteral("1"), QStringLiteral("1000"));
+      c.s.Messages().Answer(kYes);
+      c.CompareButton("BtnOk")->click();
+      Type(Find<QLineEdit>(c.form, "COMPARE_TECH_TITLE"), QString());
+      c.s.Messages().Answer(kYes);
+      Button(c.form, "BitBtnPost")->click();
+      QCOMPARE(c.s.Data().cursor("NT_TBL_COMPARE_DETAIL").rowCount(), 0);
+      Type(Find<QLineEdit>(c.form, "COMPARE_TECH_TITLE"), QStringLiteral("従来工法"));
+    }
+    c.Open();
+    c.ExpectFiguresOfStoredLines();
+    c.AddLine(true, QStringLiteral("1"), QStringLiteral("1000"));
+    c.AddLine(false, QStringLiteral("1"), QStringLiteral("800"));
+    QCOMPARE(Text(c.compare, "RATE_COST"), QStringLiteral("20"));
+    QCOMPARE(Checked(c.form, "COMPARE_COST"), 0);
+    c.ExpectFiguresOfStoredLines();
+  }
+
+  // Cancelling the dialog (Cancel, Yes; or OK, No) brings back the lines it
+  // opened with: deleted, edited and added ones alike, in the file too.
+  void cancellingBringsBackTheLinesOfTheOpening_data() {
+    QTest::addColumn<QByteArray>("button");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Cancel, Yes") << QByteArray("BtnCancel") << int(kYes);
+    QTest::newRow("OK, No") << QByteArray("BtnOk") << int(kNo);
+  }
+  void cancellingBringsBackTheLinesOfTheOpening() {
+    QFETCH(QByteArray, button);
+    QFETCH(int, answer);
+    Comparing c;
+    c.Open();
+    c.AddLine(false, QStringLiteral("1"), QStringLiteral("500"));
+    c.AddLine(false, QStringLiteral("1"), QStringLiteral("200"));
+    c.AddLine(true, QStringLiteral("1"), QStringLiteral("1000"));
+    c.OkAndReopen();
+    const std::string id = c.Field("NT_TBL_COMPARE_MAIN", "REC_ID");
+    c.Lines(false).Cursor().first();
+    c.s.Messages().Answer(kOk);
+    c.CompareButton("BtnCmpNewDel")->click();
+    c.EditUnitPrice(true, QStringLiteral("2000"));
+    c.AddLine(false, QStringLiteral("1"), QStringLiteral("300"));
+    QCOMPARE(Text(c.compare, "TOTAL_NEW_TECH"), QStringLiteral("500"));
+    c.s.Messages().Answer(MessageButton(answer));
+    c.CompareButton(button.constData())->click();
+    QVERIFY(!c.compare.isVisible());
+    QCOMPARE(c.Amounts(false), (std::vector<std::string>{"500", "200"}));
+    QCOMPARE(c.Amounts(true), (std::vector<std::string>{"1000"}));
+    QCOMPARE(c.Ords(false), (std::vector<std::string>{"1", "2"}));
+    QCOMPARE(RowsInFile(c.s.Store(), "NT_TBL_COMPARE_DETAIL", "REC_ID", id), 3);
+    QCOMPARE(RowsInFile(c.s.Store(), "NT_TBL_COMPARE_DETAIL", "PRICE", "300"), 0);
+    c.Open();
+    c.ExpectFiguresOfStoredLines();
+    QCOMPARE(Text(c.compare, "RATE_COST"), QStringLiteral("30"));
   }
 
   void cancelWithNoStays() {

@@ -145,6 +145,39 @@ class CostTypeDialogTest : public QObject {
     for (int i = 0; i < TFrmCostType::kTypes; ++i) QVERIFY(!t.dialog.Highlighted(i));
   }
 
+  // A cycle cost typed with thousands commas is stored without them; one
+  // that is no number keeps the dialog open on it, whichever way it is
+  // closed, and nothing of it is stored.
+  void typedCycleCostIsStoredOrKeepsTheDialog_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("thousands comma") << "1,500" << true << "1500";
+    QTest::newRow("two commas") << "1,234,567.5" << true << "1234567.5";
+    QTest::newRow("no number") << "12x" << false << "";
+  }
+  void typedCycleCostIsStoredOrKeepsTheDialog() {
+    QFETCH(QString, typed);
+    QFETCH(bool, closes);
+    QFETCH(QString, stored);
+    Typing t("7", false);
+    t.Open();
+    auto* cost = Find<QLineEdit>(t.dialog, "NEWTECH_COST_THREE");
+    Type(cost, typed);
+    for (const auto close : {+[](TFrmCostType& d) { d.btnCloseClick(); },
+                             +[](TFrmCostType& d) { QTest::keyClick(&d, Qt::Key_Escape); }}) {
+      close(t.dialog);
+      QApplication::processEvents();
+      QCOMPARE(t.dialog.isVisible(), !closes);
+      QCOMPARE(t.Stored("NEWTECH_COST_THREE"), stored.toStdString());
+      if (closes) break;
+      QCOMPARE(t.dialog.focusWidget(), static_cast<QWidget*>(cost));
+      QCOMPARE(QString::fromStdString(t.s.Messages().Shown().back().text),
+               QStringLiteral("'12x' は浮動小数点数ではありません"));
+    }
+    if (closes) QCOMPARE(Find<QLineEdit>(t.form, "dspNEWTECH_COST_THREE")->text(), stored);
+  }
+
   void signAndExponentAreNotTyped() {
     Typing t("7", false);
     t.Open();

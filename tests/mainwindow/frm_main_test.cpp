@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include "mainwindow/help_form.h"
+#include "mainwindow/japanese_ui.h"
 #include "mainwindow/scroll_page.h"
 #include "tests/support/scripted_messages.h"
 
@@ -159,6 +160,36 @@ class FrmMainTest : public QObject {
     TFrmMain form(Folder(), messages);
     QVERIFY(messages.Shown().empty());
     QVERIFY(Find<QPushButton>(form, "BtnHelp")->isEnabled());
+  }
+
+  // Under the program's own form font, every section tab of the preview is
+  // shown whole, without scroll arrows, and no button of the form lies over it.
+  void previewSectionTabsAreAllVisibleAndUncovered() {
+    const QFont before = QApplication::font();
+    tessaline::SetUpJapaneseUi(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    WriteHelp("");
+    ScriptedMessages messages;
+    TFrmMain form(Folder(), messages);
+    form.show();
+    form.PageControl()->setCurrentIndex(5);
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto* sections = Find<QTabBar>(form, "TabControl1");
+    QVERIFY(sections->isVisible());
+    QCOMPARE(sections->count(), 5);
+    const QList<QPushButton*> buttons = form.findChildren<QPushButton*>();
+    for (int i = 0; i < sections->count(); ++i) {
+      const QRect tab = sections->tabRect(i);
+      QVERIFY2(sections->rect().contains(tab), qPrintable(sections->tabText(i)));
+      const QRect onForm(sections->mapTo(&form, tab.topLeft()), tab.size());
+      QVERIFY2(form.rect().contains(onForm), qPrintable(sections->tabText(i)));
+      for (const QPushButton* button : buttons) {
+        if (!button->isVisible()) continue;
+        const QRect covering(button->mapTo(&form, QPoint(0, 0)), button->size());
+        QVERIFY2(!covering.intersects(onForm),
+                 qPrintable(sections->tabText(i) + QStringLiteral(" under ") + button->text()));
+      }
+    }
+    QApplication::setFont(before);
   }
 };
 

@@ -88,17 +88,19 @@ class FieldRulesTest : public QObject {
     QCOMPARE(memo->text(), QStringLiteral("ABC\n\n"));
   }
 
-  void descriptionOverTheLimitIsCutBeforeATwoByteCharacter() {
+  // A text that fits is kept whole and without a message when the line
+  // break the memo closes it with does not: the break is left off, so that
+  // leaving the memo again does not cut and tell again.
+  void descriptionThatFitsWithoutItsLineBreakIsKeptWithoutAMessage() {
     auto* memo = store_->Control<DBMemo>("SUMMARY_DESC");
     store_->dm().cursor("NT_TBL_DESCRIPTION").edit();
-    Focus(memo);
-    memo->setText(QString(1997, QLatin1Char('a')) + QStringLiteral("漢"));  // 1999 bytes, 2001 with CR LF
-    Focus(store_->Control<DBMemo>("FEATURE_DESC"));
-    QCOMPARE(memo->text(), QString(1997, QLatin1Char('a')) + QStringLiteral("漢"));  // the half line break goes
-    QCOMPARE(store_->messages.Shown().size(), std::size_t{1});
-    QCOMPARE(QString::fromStdString(store_->messages.Shown().back().text),
-             QStringLiteral("文字制限をオーバーしました。\r\n制限を越えた分は削除されます。"));
-    QTRY_VERIFY(memo->hasFocus());
+    for (int leaving = 0; leaving < 2; ++leaving) {
+      Focus(memo);
+      if (leaving == 0) memo->setText(QString(1997, QLatin1Char('a')) + QStringLiteral("漢"));  // 1999 bytes
+      Focus(store_->Control<DBMemo>("FEATURE_DESC"));
+      QCOMPARE(memo->text(), QString(1997, QLatin1Char('a')) + QStringLiteral("漢"));
+      QCOMPARE(store_->messages.Shown().size(), std::size_t{0});
+    }
   }
 
   void descriptionCutAtByte2000SplittingACharacter() {

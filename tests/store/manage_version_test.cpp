@@ -74,19 +74,18 @@ struct ChainCase {
   const char* name;
   std::string layoutVersion;
   Value regVersion;
-  int warnings;
 };
 
 TEST_F(UpgradeTest, EachOlderVersionRunsItsStepsAndKeepsEveryRowByPosition) {
   const std::vector<ChainCase> cases = {
-      {"no version: first step, then five", "7000", Value(), 5},
-      {"below 7000 counts as 7000", "7000", Value(6500.0), 5},
-      {"7100", "7100", Value(7100.0), 5},
-      {"7200", "7200", Value(7200.0), 4},
-      {"7300", "7300", Value(7300.0), 3},
-      {"7400", "7400", Value(7400.0), 2},
-      {"7500", "7500", Value(7500.0), 1},
-      {"an unlisted version below the current one", "7650", Value(7650.0), 1},
+      {"no version: every step", "7000", Value()},
+      {"below 7000 counts as 7000", "7000", Value(6500.0)},
+      {"7100", "7100", Value(7100.0)},
+      {"7200", "7200", Value(7200.0)},
+      {"7300", "7300", Value(7300.0)},
+      {"7400", "7400", Value(7400.0)},
+      {"7500", "7500", Value(7500.0)},
+      {"an unlisted version below the current one", "7650", Value(7650.0)},
   };
   for (const ChainCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -96,7 +95,8 @@ TEST_F(UpgradeTest, EachOlderVersionRunsItsStepsAndKeepsEveryRowByPosition) {
 
     EXPECT_TRUE(UpgradeData(program_, Temp(), messages));
 
-    EXPECT_EQ(messages.Shown(), std::vector<Message>(static_cast<std::size_t>(c.warnings), kUpgraded));
+    // However many steps ran, the user is told once.
+    EXPECT_EQ(messages.Shown(), std::vector<Message>{kUpgraded});
     for (const TableSchema& schema : DossierTableSchemas()) {
       SCOPED_TRACE(schema.name);
       const auto table = Table::Open(schema.name, Temp() / (schema.name + ".cds"));
@@ -160,7 +160,7 @@ TEST_F(UpgradeTest, OldestVersionInTheCurrentLayoutCopiesNoRowsButStillGetsFreeI
 
   EXPECT_TRUE(UpgradeData(program_, Temp(), messages));
 
-  EXPECT_EQ(messages.Shown(), std::vector<Message>(5, kUpgraded));
+  EXPECT_EQ(messages.Shown(), std::vector<Message>{kUpgraded});
   auto after = Snapshot(Temp());
   EXPECT_EQ(after.at("NT_TBL_DETAIL_FREE.cds"), ReadWholeFile(TemplateOf("NT_TBL_DETAIL_FREE")));
   after.erase("NT_TBL_DETAIL_FREE.cds");
@@ -203,7 +203,7 @@ TEST_F(UpgradeTest, AFailingStepIsReportedAndLeavesTheFilesAsTheyWere) {
   const std::vector<FailureCase> cases = {
       {"template missing for the only step", "7500", "Zero/NT_TBL_DESCRIPTION.cds", {kFailed}},
       {"first step fails and ends the chain", "7000", "Zero/NT_TBL_COMPANY.cds", {kFailed}},
-      {"one step fails, the later ones still run", "7300", "Zero/NT_TBL_MAIN.cds", {kFailed, kUpgraded, kUpgraded}},
+      {"one step fails among several", "7300", "Zero/NT_TBL_MAIN.cds", {kFailed}},
       {"empty free-items template missing", "7650", "Zero/NT_TBL_DETAIL_FREE.cds", {kFailed}},
       {"unreadable table file", "7500", "Temp/NT_TBL_DETAIL.cds", {kFailed}},
       {"unreadable main table", "7500", "Temp/NT_TBL_MAIN.cds", {kFailed}},
