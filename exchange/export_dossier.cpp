@@ -1,6 +1,8 @@
 #include "exchange/export_dossier.h"
 
+#include <algorithm>
 #include <exception>
+#include <iterator>
 #include <system_error>
 
 #include "archive/archive_file.h"
@@ -83,6 +85,17 @@ void StageDossier(store::TDM1& dm, const std::string& regNo) {
   }
 }
 
+// Whether `file` lies in `folder` or below it, whatever links or ".." its
+// path goes through.
+bool LiesIn(const fs::path& file, const fs::path& folder) {
+  std::error_code ignored;
+  const fs::path resolvedFolder = fs::weakly_canonical(folder, ignored);
+  const fs::path resolvedFile = fs::weakly_canonical(file, ignored);
+  const auto [end, unused] = std::mismatch(resolvedFolder.begin(), resolvedFolder.end(), resolvedFile.begin(),
+                                           resolvedFile.end());
+  return end == resolvedFolder.end() || (std::next(end) == resolvedFolder.end() && end->empty());
+}
+
 void RemoveQuietly(const fs::path& path) {
   std::error_code ignored;
   fs::remove(path, ignored);
@@ -146,6 +159,9 @@ void StampForExport(store::TDM1& dm) {
 }
 
 void WriteSubmissionArchive(store::TDM1& dm, const std::string& regNo, const fs::path& target) {
+  // Temp/ is emptied at the end of every export and import: an archive
+  // written there would be deleted with it.
+  if (LiesIn(target, dm.folder().Temp())) throw store::FileError(target.string() + ": " + message::kTargetInTemp);
   try {
     StageDossier(dm, regNo);
     PackStaged(dm.folder(), regNo, target);
