@@ -96,6 +96,21 @@ bool LiesIn(const fs::path& file, const fs::path& folder) {
   return end == resolvedFolder.end() || (std::next(end) == resolvedFolder.end() && end->empty());
 }
 
+// Refuses a dossier whose picture rows name a file that Images/ lacks: the
+// archive would carry the row without its picture, which import drops.
+void RequirePictureFiles(store::TDM1& dm, const std::string& regNo) {
+  const store::Table& images = dm.table("NT_TBL_INFO_IMAGES");
+  const int regField = images.requireField("REG_NO");
+  const int fileField = images.requireField("IMAGES_FILE");
+  for (const store::RowId id : images.rowIds()) {
+    const store::Row& row = images.row(id);
+    if (store::FieldText(row[static_cast<std::size_t>(regField)]) != regNo) continue;
+    const std::string file = store::FieldText(row[static_cast<std::size_t>(fileField)]);
+    if (!file.empty() && store::FindFileNamed(dm.folder().Images(), file).empty())
+      throw store::FileError(message::PictureMissing(Cp932ToUtf8(file)));
+  }
+}
+
 void RemoveQuietly(const fs::path& path) {
   std::error_code ignored;
   fs::remove(path, ignored);
@@ -162,6 +177,7 @@ void WriteSubmissionArchive(store::TDM1& dm, const std::string& regNo, const fs:
   // Temp/ is emptied at the end of every export and import: an archive
   // written there would be deleted with it.
   if (LiesIn(target, dm.folder().Temp())) throw store::FileError(target.string() + ": " + message::kTargetInTemp);
+  RequirePictureFiles(dm, regNo);
   try {
     StageDossier(dm, regNo);
     PackStaged(dm.folder(), regNo, target);

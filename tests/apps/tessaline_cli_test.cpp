@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "archive/archive_file.h"
 #include "archive/lha_extract.h"
 #include "common/atomic_file.h"
 #include "common/platform.h"
@@ -254,12 +253,15 @@ TEST_F(TessalineCli, EveryFailureIsAMessageAndAnExitStatus) {
   const fs::path unpacked = scratch_ / "unpacked";
   archive::ExtractLhaArchive(archive, unpacked, {});
   store::WriteFileAtomically(unpacked / "NT_TBL_MAIN.Cds", "garbage");
-  archive::TArchiveFile packer;
-  packer.SetFileName((scratch_ / "garbage.lzh").string());
-  const archive::FileList members = {(unpacked / "*.*").string()};
-  ASSERT_EQ(packer.PackFiles(nullptr, "", &members), 0);
+  PackFolder(unpacked, scratch_ / "garbage.lzh");
   fs::remove(home() / "Template3.htm");
   fs::create_directories(home() / "NewTech.htm");  // in the way of the window's page only
+  fs::path picture;  // a picture of the dossier, gone
+  for (const auto& entry : fs::directory_iterator(home() / "Images"))
+    if (entry.path().filename().string().starts_with("XXK-000002")) picture = entry.path();
+  ASSERT_FALSE(picture.empty());
+  fs::remove(picture);
+  const std::string pictureGone = "写真ファイル「" + picture.filename().string() + "」が見つかりません。";
   const FolderState before = StateOf(home());
 
   struct Case {
@@ -282,6 +284,7 @@ TEST_F(TessalineCli, EveryFailureIsAMessageAndAnExitStatus) {
       {{"import", (scratch_ / "garbage.lzh").string()}, 2, "tessaline: 新技術データではありません。\n", nullptr,
        "Temp/"},  // nothing of the program's own working folders
       {{"export", "XXK-000002", inTemp}, 1, "「Temp」には保存できません。", nullptr},
+      {{"export", "XXK-000002", (scratch_ / "six.lzh").string()}, 1, pictureGone.c_str(), "six.lzh"},
   };
   for (const Case& c : cases) {
     const CliRun run = Run(c.command);

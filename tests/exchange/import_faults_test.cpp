@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "archive/archive_file.h"
 #include "archive/lha_extract.h"
 #include "common/atomic_file.h"
 #include "dossier/testing/older_versions.h"
@@ -44,14 +43,6 @@ void ChangeStagedTable(const fs::path& folder, const std::string& table,
   const auto staged = store::Table::Open(table, file);
   change(*staged);
   store::WriteFileAtomically(file, staged->encode());
-}
-
-// Packs every file of `folder` into `archive` under bare names.
-void Pack(const fs::path& folder, const fs::path& archive) {
-  archive::TArchiveFile packer;
-  packer.SetFileName(archive.string());
-  const archive::FileList files = {(folder / "*.*").string()};
-  ASSERT_EQ(packer.PackFiles(nullptr, "", &files), 0) << archive::LastArchiverMessage();
 }
 
 class ImportFaults : public ::testing::Test {
@@ -99,7 +90,7 @@ TEST_F(ImportFaults, ADamagedOrTooWideTableAnywhereLeavesTheStoreAndPicturesAsTh
           staged.appendFields(extra);
         });
       }
-      Pack(folder, scratch_ / (what + ".lzh"));
+      PackFolder(folder, scratch_ / (what + ".lzh"));
       const std::size_t shown = target_.messages().Shown().size();
       EXPECT_EQ(Import(scratch_ / (what + ".lzh")).result, damaged ? ImportResult::kRefused : ImportResult::kFailed)
           << what;
@@ -148,7 +139,7 @@ TEST_F(ImportFaults, AnArchiveOfOtherThanOneDossierIsRefused) {
       fs::copy(unpacked(), folder);
       ChangeStagedTable(folder, c.table, c.change);
     }
-    Pack(folder, scratch_ / (std::string(c.what) + ".lzh"));
+    PackFolder(folder, scratch_ / (std::string(c.what) + ".lzh"));
     const std::size_t shown = target_.messages().Shown().size();
     EXPECT_EQ(Import(scratch_ / (std::string(c.what) + ".lzh")).result, ImportResult::kRefused) << c.what;
     ASSERT_EQ(target_.messages().Shown().size(), shown + 1) << c.what;
@@ -165,7 +156,7 @@ TEST_F(ImportFaults, OnlyThePicturesOfPictureRowsAreTaken) {
   // Picture names without a picture row: another number on a used slot, and an unknown slot.
   store::WriteFileAtomically(folder / "KTK-123456A.jpg", "stray A");
   store::WriteFileAtomically(folder / "XXK-000012Q.jpg", "stray Q");
-  Pack(folder, scratch_ / "stray.lzh");
+  PackFolder(folder, scratch_ / "stray.lzh");
   const exchange::ImportOutcome outcome = Import(scratch_ / "stray.lzh");
   ASSERT_EQ(outcome.result, ImportResult::kImported);
   std::map<std::string, std::string> expected = before_.images;
@@ -217,7 +208,7 @@ TEST_F(ImportFaults, OtherEditionAndNewerDataAreAskedOrRefused) {
     store::testing::WriteDossierFiles(folder, {}, c.regNo, store::Value(c.version));
     for (const auto& entry : fs::directory_iterator(folder))
       fs::rename(entry.path(), folder / (entry.path().stem().string() + ".Cds"));
-    Pack(folder, scratch_ / (std::string(c.what) + ".lzh"));
+    PackFolder(folder, scratch_ / (std::string(c.what) + ".lzh"));
     for (MessageButton answer : c.answers) target_.messages().Answer(answer);
     const std::size_t shown = target_.messages().Shown().size();
     const exchange::ImportOutcome outcome = Import(scratch_ / (std::string(c.what) + ".lzh"));
@@ -285,7 +276,7 @@ TEST_F(ImportFaults, LeftOversInTempCannotPassTheStagingCheck) {
   const fs::path folder = scratch_ / "older";
   fs::create_directories(folder);
   store::WriteFileAtomically(folder / "NewTech.nt6", "legacy records");
-  Pack(folder, scratch_ / "older.lzh");
+  PackFolder(folder, scratch_ / "older.lzh");
   EXPECT_EQ(Import(scratch_ / "older.lzh").result, ImportResult::kRefused);
   EXPECT_EQ(target_.messages().Shown().back(),
             (Message{"注意",
