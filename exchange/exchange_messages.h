@@ -16,7 +16,8 @@ inline constexpr const char* kTargetInTemp =
     "プログラムの作業用フォルダー「Temp」には保存できません。別のフォルダーを選んで下さい。";
 // A picture row of the dossier whose file is not in Images/ (`file`: UTF-8).
 inline std::string PictureMissing(const std::string& file) {
-  return "写真ファイル「" + file + "」が見つかりません。写真を選択し直してから、再度提出用ファイル作成を実行してください。";
+  return "写真ファイル「" + file +
+         "」が見つかりません。写真を選択し直してから、再度提出用ファイル作成を実行してください。";
 }
 inline constexpr const char* kExportFilter = "新技術データ|*.lzh";
 

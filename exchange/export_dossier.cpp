@@ -91,8 +91,8 @@ bool LiesIn(const fs::path& file, const fs::path& folder) {
   std::error_code ignored;
   const fs::path resolvedFolder = fs::weakly_canonical(folder, ignored);
   const fs::path resolvedFile = fs::weakly_canonical(file, ignored);
-  const auto [end, unused] = std::mismatch(resolvedFolder.begin(), resolvedFolder.end(), resolvedFile.begin(),
-                                           resolvedFile.end());
+  const auto [end, unused] =
+      std::mismatch(resolvedFolder.begin(), resolvedFolder.end(), resolvedFile.begin(), resolvedFile.end());
   return end == resolvedFolder.end() || (std::next(end) == resolvedFolder.end() && end->empty());
 }
 

@@ -164,7 +164,8 @@ std::string AppendStagedDossier(store::TDM1& dm, bool otherEdition) {
   for (store::Table* table : tables) files.push_back({table->path(), {}, [table] { return table->encode(); }});
   if (!pictures.empty()) fs::create_directories(dm.folder().Images());
   for (const StagedPicture& picture : pictures)
-    files.push_back({dm.folder().Images() / picture.newName, {}, [file = picture.file] { return store::ReadWholeFile(file); }});
+    files.push_back(
+        {dm.folder().Images() / picture.newName, {}, [file = picture.file] { return store::ReadWholeFile(file); }});
   store::WriteFilesTogether(files);
   appended.Keep();
   for (store::Table* table : tables) table->markSaved();

@@ -49,8 +49,7 @@ bool HoldsOneDossier(const fs::path& folder) {
     return false;  // no table file at all, or a damaged one
   }
   const std::optional<std::vector<std::string>> regNos = KeysOf(*staged.at("NT_TBL_MAIN"), "REG_NO", false);
-  const std::optional<std::vector<std::string>> comparisons =
-      KeysOf(*staged.at("NT_TBL_COMPARE_MAIN"), "REC_ID", true);
+  const std::optional<std::vector<std::string>> comparisons = KeysOf(*staged.at("NT_TBL_COMPARE_MAIN"), "REC_ID", true);
   if (!regNos || regNos->size() != 1 || !comparisons) return false;
   const std::set<std::string> comparisonOfDossier(comparisons->begin(), comparisons->end());
   for (const ExchangeTable& exchanged : ExchangeTables()) {

@@ -437,7 +437,8 @@ bool TDM1::WriteChangedTables() {
 
 bool TDM1::SaveTables(const std::vector<Table*>& tables) {
   if (readOnly_) {
-    for (const Table* table : tables) writeFailures_[table->path().string()] = table->path().string() + ": opened for reading only";
+    for (const Table* table : tables)
+      writeFailures_[table->path().string()] = table->path().string() + ": opened for reading only";
     return tables.empty();
   }
   const std::vector<std::string> failures = SaveTablesInParallel(tables);

@@ -155,7 +155,7 @@ class TDM1 {
   TableReading reading_ = TableReading::kAll;
   StartResult started_ = StartResult::kOpened;
   bool restored_ = false;
-  bool readOnly_ = false;  // opened by OpenForReading: nothing is ever written
+  bool readOnly_ = false;              // opened by OpenForReading: nothing is ever written
   std::future<Tables> readingTables_;  // valid until handed over
   // Holds the worker until something waits for it (StartReadingWhenWaitedFor).
   std::shared_ptr<std::promise<void>> readingGate_;

@@ -5,8 +5,8 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <system_error>
 #include <ostream>
+#include <system_error>
 #include <vector>
 
 #include <QGuiApplication>

@@ -256,7 +256,8 @@ TEST_F(TessalineCli, EveryFailureIsAMessageAndAnExitStatus) {
   PackFolder(unpacked, scratch_ / "garbage.lzh");
   fs::remove(home() / "Template3.htm");
   fs::create_directories(home() / "NewTech.htm");  // in the way of the window's page only
-  fs::path picture;  // a picture of the dossier, gone
+  // A picture of the dossier, gone.
+  fs::path picture;
   for (const auto& entry : fs::directory_iterator(home() / "Images"))
     if (entry.path().filename().string().starts_with("XXK-000002")) picture = entry.path();
   ASSERT_FALSE(picture.empty());
@@ -281,7 +282,10 @@ TEST_F(TessalineCli, EveryFailureIsAMessageAndAnExitStatus) {
        1,
        "印刷用のひな形ファイル「Template3.htm」を読み込めません。",
        "tab3.htm"},
-      {{"import", (scratch_ / "garbage.lzh").string()}, 2, "tessaline: 新技術データではありません。\n", nullptr,
+      {{"import", (scratch_ / "garbage.lzh").string()},
+       2,
+       "tessaline: 新技術データではありません。\n",
+       nullptr,
        "Temp/"},  // nothing of the program's own working folders
       {{"export", "XXK-000002", inTemp}, 1, "「Temp」には保存できません。", nullptr},
       {{"export", "XXK-000002", (scratch_ / "six.lzh").string()}, 1, pictureGone.c_str(), "six.lzh"},

@@ -135,7 +135,8 @@ TEST_F(ExportChecks, AMissingPictureOrATargetInTempWritesNoArchive) {
            ": プログラムの作業用フォルダー「Temp」には保存できません。別のフォルダーを選んで下さい。"},
       {"target in Temp by another path", folder_.folder().Images() / ".." / "Temp" / "out.lzh", false, "「Temp」"},
       {"a picture gone", scratch_ / "out.lzh", true,
-       "写真ファイル「" + picture + "」が見つかりません。写真を選択し直してから、再度提出用ファイル作成を実行してください。"},
+       "写真ファイル「" + picture +
+           "」が見つかりません。写真を選択し直してから、再度提出用ファイル作成を実行してください。"},
   };
   for (const auto& c : cases) {
     if (c.pictureGone) fs::remove(images / picture);

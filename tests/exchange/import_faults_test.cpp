@@ -125,8 +125,10 @@ TEST_F(ImportFaults, AnArchiveOfOtherThanOneDossierIsRefused) {
       {"every dossier of a store", nullptr, {}},
       {"no main row", "NT_TBL_MAIN", [](store::Table& staged) { staged.removeAllRows(); }},
       {"two main rows", "NT_TBL_MAIN", firstRowChanged("REG_NO", store::Value(std::string("XXK-000013")))},
-      {"a contact of another dossier", "NT_TBL_COMPANY", firstRowChanged("REG_NO", store::Value(std::string("XXK-000099")))},
-      {"a cost line of another comparison", "NT_TBL_COMPARE_DETAIL", firstRowChanged("REC_ID", store::Value(std::int64_t{99}))},
+      {"a contact of another dossier", "NT_TBL_COMPANY",
+       firstRowChanged("REG_NO", store::Value(std::string("XXK-000099")))},
+      {"a cost line of another comparison", "NT_TBL_COMPARE_DETAIL",
+       firstRowChanged("REC_ID", store::Value(std::int64_t{99}))},
   };
   for (const Case& c : cases) {
     const fs::path folder = scratch_ / c.what;
