@@ -17,6 +17,7 @@
 #include "pages/text_tables.h"
 #include "preview/page_generator.h"
 #include "tests/mainwindow/lifecycle_fixture.h"
+#include "tests/mainwindow/typing.h"
 #include "tests/support/scripted_file_dialogs.h"
 
 namespace tessaline::test {
@@ -125,6 +126,31 @@ class PreviewPageTest : public QObject {
     QVERIFY(page.find("〒920-0001") != std::string::npos);
     QVERIFY(page.find("サイクルコスト型：Ｄ(Ⅰ)型") != std::string::npos);
     QVERIFY(page.find("<td align=\"center\" bgcolor=\"#FFFFD0\">１０年</td>") != std::string::npos);
+  }
+
+  // The page reads the stored bytes with the entry controls' codec: each
+  // character, and each byte pair that is no character, shows on the page
+  // as it shows in the control.
+  void pageShowsStoredTextAsTheControlsDo_data() {
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("wave dash, full width") << QByteArray("\x8d\x48\x96\x40\x81\x60") << QStringLiteral("工法～");
+    QTest::newRow("cent, pound, not, full width") << QByteArray("\x81\x91\x81\x92\x81\xca") << QStringLiteral("￠￡￢");
+    QTest::newRow("no character") << QByteArray("\x8d\x48\x85\x40") << QStringLiteral("工\uFFFD");
+  }
+  void pageShowsStoredTextAsTheControlsDo() {
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, shown);
+    LifecycleSession s(2);
+    CopyTemplates(s);
+    s.Data().main().moveTo(0);
+    s.Data().main().setValue("TECH_TITLE", stored.toStdString());
+    s.Data().main().post();
+    OpenDossier(s, 0);
+    QCOMPARE(Find<QLineEdit>(s.Form(), "TECH_TITLE")->text(), shown);
+    ShowPreview(s);
+    const QString page = s.Form().Preview()->Browser()->toPlainText();
+    QVERIFY2(page.contains(QStringLiteral("技術名称\n") + shown), qPrintable(page.left(80)));
   }
 
   void sectionTabsChooseTheirTemplateAndComeBackToTheWholeDossier() {
