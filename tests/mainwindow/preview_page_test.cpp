@@ -8,13 +8,18 @@
 #include <QProcess>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QtTest>
 
 #include "common/cp932_codec.h"
 #include "dossier/stored_dossier_model.h"
+#include "mainwindow/page_pdf.h"
 #include "mainwindow/scroll_page.h"
 #include "pages/text_tables.h"
+#include "preview/html_blocks.h"
 #include "preview/page_generator.h"
 #include "tests/mainwindow/lifecycle_fixture.h"
 #include "tests/mainwindow/typing.h"
@@ -151,6 +156,29 @@ class PreviewPageTest : public QObject {
     ShowPreview(s);
     const QString page = s.Form().Preview()->Browser()->toPlainText();
     QVERIFY2(page.contains(QStringLiteral("技術名称\n") + shown), qPrintable(page.left(80)));
+  }
+
+  // A program folder under a folder named in Japanese: the page's reader,
+  // for the view, printing and the PDF alike, still finds the picture.
+  void picturesAreFoundUnderAJapaneseNamedFolder() {
+    QTemporaryDir temp;
+    const fs::path program = fs::path(temp.path().toStdString()) / "デスクトップ" / "プログラム";
+    const ProgramFolder folder(program);
+    fs::create_directories(folder.Images());
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(QString::fromStdString((folder.Images() / "XXK-000001B.jpg").string()), "JPG"));
+    const std::string page =
+        "<HTML><BODY>" + preview::PictureToHtml("c", folder.Images(), "XXK-000001B.jpg") + "</BODY></HTML>";
+    QTextDocument document;
+    LoadPreviewPage(document, page, folder.Root());
+    QString source;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+      for (auto part = block.begin(); !part.atEnd(); ++part)
+        if (part.fragment().charFormat().isImageFormat()) source = part.fragment().charFormat().toImageFormat().name();
+    QVERIFY(!source.isEmpty());
+    const QImage loaded = document.resource(QTextDocument::ImageResource, QUrl(source)).value<QImage>();
+    QVERIFY2(loaded.size() == picture.size(), qPrintable(source));
   }
 
   void sectionTabsChooseTheirTemplateAndComeBackToTheWholeDossier() {
