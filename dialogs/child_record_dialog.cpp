@@ -1,12 +1,12 @@
 #include "dialogs/child_record_dialog.h"
 
-#include <exception>
 
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 
+#include "dialogs/table_write.h"
 #include "store/data_module.h"
 #include "store/registration_numbers.h"
 #include "widgets/sjis_qt.h"
@@ -177,20 +177,7 @@ void ChildRecordDialog::StoreRow() {
   WriteTable();
 }
 
-void ChildRecordDialog::WriteTable() {
-  store::Table& table = cursor_->table();
-  try {
-    table.save();
-  } catch (const std::exception& error) {
-    // The row is posted; the table keeps its changed flag, so the file is
-    // written again when the dossier is saved or the program ends.
-    const std::string file = table.path().filename().string();
-    messages_.Show({kTitle,
-                    "データファイル「" + file + "」に書き込めませんでした。\r\n" +
-                        "入力したデータは失われていません。終了時にもう一度書き込みます。\r\n\r\n" + error.what(),
-                    MessageIcon::Error, kOk});
-  }
-}
+void ChildRecordDialog::WriteTable() { WriteTableTellingFailure(cursor_->table(), messages_); }
 
 bool ChildRecordDialog::Fail(const char* text, QWidget* control, MessageIcon icon) {
   messages_.Show({kTitle, text, icon, kOk});

@@ -11,6 +11,7 @@
 #include "dialogs/frm_compare_lines.h"
 #include "dialogs/scrolling_panel.h"
 #include "dialogs/shown_figure.h"
+#include "dialogs/table_write.h"
 #include "dossier/comparison_rows.h"
 #include "dossier/cost_comparison.h"
 #include "pages/field_rules.h"
@@ -398,7 +399,7 @@ void TFrmCompare::BtnOkClick() {
         if (!NumbersReadable()) return;
         store::Cursor& compare = dm_->cursor(kCompareMain);
         compare.post();
-        dm_->SaveTable(compare.table());
+        WriteTableTellingFailure(compare.table(), messages_);  // closes either way: the row stays posted
         break;
       }
       case kNo:

@@ -1,6 +1,8 @@
 #pragma once
 // The texts export and import show (UTF-8).
 
+#include <string>
+
 namespace tessaline::exchange::message {
 
 inline constexpr const char* kTitle = "Tessaline";
@@ -10,6 +12,13 @@ inline constexpr const char* kNoDossierToExport = "登録用ファイルを作�
 inline constexpr const char* kRegNoRepaired =
     "選択データにエラーが発生しました。\r\n\r\nすべての写真ファイルを選択し直し、入力データを再確認してから、"
     "再度提出用ファイル作成を実行してください。";
+inline constexpr const char* kTargetInTemp =
+    "プログラムの作業用フォルダー「Temp」には保存できません。別のフォルダーを選んで下さい。";
+// A picture row of the dossier whose file is not in Images/ (`file`: UTF-8).
+inline std::string PictureMissing(const std::string& file) {
+  return "写真ファイル「" + file +
+         "」が見つかりません。写真を選択し直してから、再度提出用ファイル作成を実行してください。";
+}
 inline constexpr const char* kExportFilter = "新技術データ|*.lzh";
 
 inline constexpr const char* kImportFilter = "新技術データ|*.lzh|旧新技術データ|NewTech.nt6";

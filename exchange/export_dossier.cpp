@@ -1,6 +1,8 @@
 #include "exchange/export_dossier.h"
 
+#include <algorithm>
 #include <exception>
+#include <iterator>
 #include <system_error>
 
 #include "archive/archive_file.h"
@@ -83,6 +85,32 @@ void StageDossier(store::TDM1& dm, const std::string& regNo) {
   }
 }
 
+// Whether `file` lies in `folder` or below it, whatever links or ".." its
+// path goes through.
+bool LiesIn(const fs::path& file, const fs::path& folder) {
+  std::error_code ignored;
+  const fs::path resolvedFolder = fs::weakly_canonical(folder, ignored);
+  const fs::path resolvedFile = fs::weakly_canonical(file, ignored);
+  const auto [end, unused] =
+      std::mismatch(resolvedFolder.begin(), resolvedFolder.end(), resolvedFile.begin(), resolvedFile.end());
+  return end == resolvedFolder.end() || (std::next(end) == resolvedFolder.end() && end->empty());
+}
+
+// Refuses a dossier whose picture rows name a file that Images/ lacks: the
+// archive would carry the row without its picture, which import drops.
+void RequirePictureFiles(store::TDM1& dm, const std::string& regNo) {
+  const store::Table& images = dm.table("NT_TBL_INFO_IMAGES");
+  const int regField = images.requireField("REG_NO");
+  const int fileField = images.requireField("IMAGES_FILE");
+  for (const store::RowId id : images.rowIds()) {
+    const store::Row& row = images.row(id);
+    if (store::FieldText(row[static_cast<std::size_t>(regField)]) != regNo) continue;
+    const std::string file = store::FieldText(row[static_cast<std::size_t>(fileField)]);
+    if (!file.empty() && store::FindFileNamed(dm.folder().Images(), file).empty())
+      throw store::FileError(message::PictureMissing(Cp932ToUtf8(file)));
+  }
+}
+
 void RemoveQuietly(const fs::path& path) {
   std::error_code ignored;
   fs::remove(path, ignored);
@@ -146,6 +174,10 @@ void StampForExport(store::TDM1& dm) {
 }
 
 void WriteSubmissionArchive(store::TDM1& dm, const std::string& regNo, const fs::path& target) {
+  // Temp/ is emptied at the end of every export and import: an archive
+  // written there would be deleted with it.
+  if (LiesIn(target, dm.folder().Temp())) throw store::FileError(target.string() + ": " + message::kTargetInTemp);
+  RequirePictureFiles(dm, regNo);
   try {
     StageDossier(dm, regNo);
     PackStaged(dm.folder(), regNo, target);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -93,10 +92,17 @@ store::Row RowWithNewKeys(const store::Table& target, const store::Row& staged, 
   return row;
 }
 
+// A picture file of the archive and the name it gets in Images/.
+struct StagedPicture {
+  fs::path file;
+  std::string newName;
+};
+
 // The picture rows whose file came with the archive, named after the new
-// number with the extension found in lower case.
+// number with the extension found in lower case. Only these files go to
+// Images/: any other file of the archive belongs to no picture row.
 void AppendPictureRows(const store::Table& staged, store::Table& target, const fs::path& temp,
-                       const NewKeyValues& values, AppendedRows& appended) {
+                       const NewKeyValues& values, AppendedRows& appended, std::vector<StagedPicture>& pictures) {
   const auto field = [&](const store::Row& row, const char* name) -> const store::Value& {
     return row[static_cast<std::size_t>(staged.requireField(name))];
   };
@@ -105,7 +111,9 @@ void AppendPictureRows(const store::Table& staged, store::Table& target, const f
     const std::string type = store::FieldText(field(row, "IMAGES_TYPE"));
     const std::string oldName = std::string(TrimBlanks(store::FieldText(field(row, "REG_NO")))) + type;
     for (const char* extension : kPictureExtensions) {
-      if (store::FindExistingFile(temp, oldName + extension).empty()) continue;
+      const fs::path file = store::FindExistingFile(temp, oldName + extension);
+      if (file.empty()) continue;
+      pictures.push_back({file, values.regNo + type + extension});
       store::Row stored(target.fields().size());
       stored[static_cast<std::size_t>(target.requireField("REG_NO"))] = store::Value(values.regNo);
       stored[static_cast<std::size_t>(target.requireField("IMAGES_TYPE"))] = field(row, "IMAGES_TYPE");
@@ -118,24 +126,8 @@ void AppendPictureRows(const store::Table& staged, store::Table& target, const f
   }
 }
 
-// Every picture file of Temp/ (a picture file name, one of the three
-// extensions, letter case ignored) under the new number in Images/.
-std::vector<store::FileContents> PictureFiles(const ProgramFolder& folder, const std::string& regNo) {
-  std::vector<store::FileContents> files;
-  for (const char* extension : kPictureExtensions) {
-    for (const fs::path& file : store::ListFolder(folder.Temp(), {.includeFolders = false})) {
-      const std::string name = file.filename().string();
-      if (!store::MatchesPattern(name, std::string("*") + extension)) continue;
-      const std::string type = store::PictureTypeOfFile(name);
-      if (type.empty()) continue;
-      files.push_back({folder.Images() / (regNo + type + extension), {}, [file] { return store::ReadWholeFile(file); }});
-    }
-  }
-  return files;
-}
-
 void AppendTable(store::TDM1& dm, const ExchangeTable& exchanged, bool otherEdition, const NewKeyValues& values,
-                 AppendedRows& appended) {
+                 AppendedRows& appended, std::vector<StagedPicture>& pictures) {
   const fs::path temp = dm.folder().Temp();
   const fs::path file = store::FindExistingFile(temp, StagingFileName(exchanged.name));
   if (file.empty()) return;  // only NT_TBL_DETAIL_FREE may be missing; the staging check saw to the others
@@ -143,7 +135,7 @@ void AppendTable(store::TDM1& dm, const ExchangeTable& exchanged, bool otherEdit
   if (otherEdition && exchanged.clearedForOtherEdition) store::ClearForOtherEdition(*staged);
   store::Table& target = dm.table(exchanged.name);
   if (exchanged.newKeys == NewKeys::kPictureRows) {
-    AppendPictureRows(*staged, target, temp, values, appended);
+    AppendPictureRows(*staged, target, temp, values, appended, pictures);
     return;
   }
   int ordinal = 0;
@@ -162,15 +154,18 @@ std::string AppendStagedDossier(store::TDM1& dm, bool otherEdition) {
   values.comparisonNumber = store::ComparisonIdOf(values.regNo).value_or(0);
 
   AppendedRows appended;
-  for (const ExchangeTable& exchanged : ExchangeTables()) AppendTable(dm, exchanged, otherEdition, values, appended);
+  std::vector<StagedPicture> pictures;
+  for (const ExchangeTable& exchanged : ExchangeTables())
+    AppendTable(dm, exchanged, otherEdition, values, appended, pictures);
 
   const std::vector<store::Table*> tables = appended.Tables();
   std::vector<store::FileContents> files;
   // Encoded while the others are written; the tables are only read meanwhile.
   for (store::Table* table : tables) files.push_back({table->path(), {}, [table] { return table->encode(); }});
-  std::vector<store::FileContents> pictures = PictureFiles(dm.folder(), values.regNo);
   if (!pictures.empty()) fs::create_directories(dm.folder().Images());
-  std::move(pictures.begin(), pictures.end(), std::back_inserter(files));
+  for (const StagedPicture& picture : pictures)
+    files.push_back(
+        {dm.folder().Images() / picture.newName, {}, [file = picture.file] { return store::ReadWholeFile(file); }});
   store::WriteFilesTogether(files);
   appended.Keep();
   for (store::Table* table : tables) table->markSaved();

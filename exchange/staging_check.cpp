@@ -1,18 +1,79 @@
 #include "exchange/staging_check.h"
 
+#include <exception>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/string_helpers.h"
 #include "exchange/exchange_messages.h"
 #include "exchange/exchange_tables.h"
 #include "store/store_files.h"
+#include "store/table.h"
+#include "store/value_ops.h"
 
 namespace tessaline::exchange {
 
-std::string CheckStagingFolder(const std::filesystem::path& folder) {
+namespace fs = std::filesystem;
+
+namespace {
+
+// The texts of `field` in every row of `table`; nothing when it has no such field.
+std::optional<std::vector<std::string>> KeysOf(const store::Table& table, const char* field, bool asNumber) {
+  const int index = table.fieldIndex(field);
+  if (index < 0) return std::nullopt;
+  std::vector<std::string> keys;
+  for (const store::RowId id : table.rowIds()) {
+    const store::Value& value = table.row(id)[static_cast<std::size_t>(index)];
+    keys.push_back(asNumber ? store::ValueKey(value) : std::string(TrimBlanks(store::FieldText(value))));
+  }
+  return keys;
+}
+
+// Whether the staged tables are readable and hold exactly one dossier: one
+// main row, and no row of another registration number (or, for the cost
+// lines, of another comparison) in the other tables. Import gives all
+// staged rows the new number, so rows of a second dossier would merge
+// into the first.
+bool HoldsOneDossier(const fs::path& folder) {
+  std::map<std::string, std::shared_ptr<store::Table>> staged;
+  try {
+    for (const ExchangeTable& exchanged : ExchangeTables()) {
+      const fs::path file = store::FindExistingFile(folder, StagingFileName(exchanged.name));
+      if (!file.empty()) staged[exchanged.name] = store::Table::Open(exchanged.name, file);
+    }
+  } catch (const std::exception&) {
+    return false;  // no table file at all, or a damaged one
+  }
+  const std::optional<std::vector<std::string>> regNos = KeysOf(*staged.at("NT_TBL_MAIN"), "REG_NO", false);
+  const std::optional<std::vector<std::string>> comparisons = KeysOf(*staged.at("NT_TBL_COMPARE_MAIN"), "REC_ID", true);
+  if (!regNos || regNos->size() != 1 || !comparisons) return false;
+  const std::set<std::string> comparisonOfDossier(comparisons->begin(), comparisons->end());
+  for (const ExchangeTable& exchanged : ExchangeTables()) {
+    if (!staged.contains(exchanged.name)) continue;
+    const auto keys = KeysOf(*staged.at(exchanged.name), exchanged.keyedByComparison ? "REC_ID" : "REG_NO",
+                             exchanged.keyedByComparison);
+    if (!keys) return false;
+    for (const std::string& key : *keys)
+      if (exchanged.keyedByComparison ? !comparisonOfDossier.contains(key) : key != regNos->front()) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string CheckStagingFolder(const fs::path& folder) {
   bool complete = true;
   for (const std::string& file : RequiredStagingFiles())
     complete = complete && !store::FindExistingFile(folder, file).empty();
-  if (complete) return {};
-  if (!store::FindExistingFile(folder, "NewTech.nt6").empty()) return message::kOlderArchive;
-  return message::kNotOurData;
+  if (!complete) {
+    if (!store::FindExistingFile(folder, "NewTech.nt6").empty()) return message::kOlderArchive;
+    return message::kNotOurData;
+  }
+  return HoldsOneDossier(folder) ? std::string() : message::kNotOurData;
 }
 
 }  // namespace tessaline::exchange

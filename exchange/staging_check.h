@@ -7,8 +7,9 @@
 namespace tessaline::exchange {
 
 // Empty when `folder` holds every required table file (names compared
-// without letter case); otherwise the warning for the user: the archive of
-// the older system (it holds "NewTech.nt6") or not our data at all.
+// without letter case), each readable, together holding exactly one
+// dossier; otherwise the warning for the user: the archive of the older
+// system (it holds "NewTech.nt6") or not our data at all.
 std::string CheckStagingFolder(const std::filesystem::path& folder);
 
 }  // namespace tessaline::exchange

@@ -6,10 +6,10 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QStringDecoder>
 #include <QTextDocument>
 #include <QUrl>
 
+#include "common/cp932_codec.h"
 #include "common/platform.h"
 
 namespace tessaline {
@@ -20,8 +20,8 @@ void LoadPreviewPage(QTextDocument& document, const std::string& page, const std
   font.setPointSizeF(10);
   document.setDefaultFont(font);
   document.setBaseUrl(QUrl::fromLocalFile(QString::fromStdString(programFolder.string()) + QLatin1Char('/')));
-  QStringDecoder fromSjis("windows-31j");
-  document.setHtml(fromSjis(QByteArrayView(page.data(), static_cast<qsizetype>(page.size()))));
+  // The codec of the entry controls, so the page shows each character as typed.
+  document.setHtml(QString::fromStdString(Cp932ToUtf8(page)));
 }
 
 bool WritePagePdf(const QTextDocument& page, const std::filesystem::path& file, std::string& error) {

@@ -28,6 +28,27 @@ std::string RowText(const store::Cursor& rows, int position, int field) {
 
 std::string Line(std::string_view text) { return std::string(text) + kLineEnd; }
 
+// A file: URL of `path` in ASCII only: the page is CP932, so a folder named
+// in any other script reaches the page's reader only percent-encoded.
+std::string FileUrl(const std::filesystem::path& path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  const std::string bytes = path.generic_string();
+  std::string url = bytes.starts_with('/') ? "file://" : "file:///";
+  for (const char c : bytes) {
+    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                       std::string_view("-._~/:").find(c) != std::string_view::npos;
+    if (plain) {
+      url += c;
+    } else {
+      const auto byte = static_cast<unsigned char>(c);
+      url += '%';
+      url += kHex[byte >> 4];
+      url += kHex[byte & 0xF];
+    }
+  }
+  return url;
+}
+
 }  // namespace
 
 std::string GridToHtml(const TextGrid& grid, std::string_view headingCols, std::string_view headingRows,
@@ -64,7 +85,7 @@ std::string PictureToHtml(std::string_view caption, const std::filesystem::path&
     const auto scaled = static_cast<long long>(height / width * 400 + 0.5);
     size = "width=\"400\" height=\"" + std::to_string(scaled) + "\"";
   }
-  return Line("<CENTER>") + Line("<IMG SRC=\"" + EscapeHtml(path.string()) + "\" " + size + ">") + Line("<BR>") +
+  return Line("<CENTER>") + Line("<IMG SRC=\"" + FileUrl(path) + "\" " + size + ">") + Line("<BR>") +
          Line(EscapeHtml(caption)) + Line("</CENTER>");
 }
 

@@ -23,7 +23,8 @@ std::string GridToHtml(const TextGrid& grid, std::string_view headingCols, std::
 
 // One picture with its caption, scaled to 400 pixels wide when wider; empty
 // text for an empty file name. `imagesFolder` is the program's picture
-// folder; only the last part of `fileName` counts.
+// folder; only the last part of `fileName` counts. The picture is named by a
+// percent-encoded file: URL, whatever the folders are called.
 std::string PictureToHtml(std::string_view caption, const std::filesystem::path& imagesFolder,
                           std::string_view fileName);
 

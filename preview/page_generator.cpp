@@ -300,27 +300,35 @@ std::string BuildPage(std::string_view templateText, store::TDM1& dm, const Show
   return page.Take();
 }
 
+std::string MissingTemplateText(const std::filesystem::path& templateFile) {
+  return "印刷用のひな形ファイル「" + templateFile.filename().string() +
+         "」を読み込めません。プログラムのフォルダーにあるか確かめてください。";
+}
+
 std::string MissingTemplatePage(const std::filesystem::path& templateFile) {
-  const std::string name = EscapeHtml(Utf8ToCp932(templateFile.filename().string()).bytes);
   return JoinLinesCrLf(
       "<HTML>\n<HEAD>\n<META http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">\n</HEAD>\n"
       "<BODY>\n<P>" +
-      Cp932("印刷用のひな形ファイル「") + name +
-      Cp932("」を読み込めません。プログラムのフォルダーにあるか確かめてください。") + "</P>\n</BODY>\n</HTML>\n");
+      EscapeHtml(Utf8ToCp932(MissingTemplateText(templateFile)).bytes) + "</P>\n</BODY>\n</HTML>\n");
 }
 
 std::filesystem::path PreviewPageFile(const ProgramFolder& folder) { return folder.Root() / "NewTech.htm"; }
 
+std::optional<std::string> PreviewPage(const ProgramFolder& folder, int tab, store::TDM1& dm,
+                                       const ShownDossier& shown) {
+  std::string templateText;
+  try {
+    templateText = store::ReadWholeFile(folder.Root() / TemplateFileName(tab));
+  } catch (const store::FileError&) {
+    return std::nullopt;
+  }
+  return BuildPage(templateText, dm, shown, folder);
+}
+
 std::filesystem::path WritePreviewPage(const ProgramFolder& folder, int tab, store::TDM1& dm,
                                        const ShownDossier& shown) {
-  const std::filesystem::path templateFile = folder.Root() / TemplateFileName(tab);
-  std::optional<std::string> templateText;
-  try {
-    templateText = store::ReadWholeFile(templateFile);
-  } catch (const store::FileError&) {
-  }
-  const std::string page =
-      templateText ? BuildPage(*templateText, dm, shown, folder) : MissingTemplatePage(templateFile);
+  const std::optional<std::string> built = PreviewPage(folder, tab, dm, shown);
+  const std::string page = built ? *built : MissingTemplatePage(folder.Root() / TemplateFileName(tab));
   const std::filesystem::path output = PreviewPageFile(folder);
   store::WriteFileAtomically(output, page);
   return output;

@@ -5,6 +5,7 @@
 // NewTech.htm beside the program (CP932, CR LF lines).
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,9 +29,17 @@ std::string TemplateFileName(int tab);
 std::string BuildPage(std::string_view templateText, store::TDM1& dm, const ShownDossier& shown,
                       const ProgramFolder& folder);
 
+// Why the tab's template cannot be used (UTF-8): it names the file.
+std::string MissingTemplateText(const std::filesystem::path& templateFile);
+
 // The page shown instead when the tab's template cannot be read: it names
 // the file, so the user never mistakes an old page for the dossier.
 std::string MissingTemplatePage(const std::filesystem::path& templateFile);
+
+// The page of section tab `tab` built from its template in the program
+// folder; nothing when the template cannot be read. Writes nothing.
+std::optional<std::string> PreviewPage(const ProgramFolder& folder, int tab, store::TDM1& dm,
+                                       const ShownDossier& shown);
 
 // Builds the page of section tab `tab` and writes it crash-safely to
 // NewTech.htm in the program folder; returns that file. A missing template

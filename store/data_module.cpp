@@ -91,13 +91,16 @@ bool MayBeMissing(const std::string& table) {
 bool HoldsAnyDossierTable(const fs::path& store) {
   const auto& dossier = DossierTableSchemas();
   return std::any_of(dossier.begin(), dossier.end(),
-                     [&](const TableSchema& table) { return !FindExistingFile(store, table.name + ".cds").empty(); });
+                     [&](const TableSchema& table) { return !FindFileNamed(store, table.name + ".cds").empty(); });
 }
 
 // Reads one table of the store, fitted to the program's layout. A missing
 // file opens as an empty table, written when closed, where that is sound.
-std::shared_ptr<Table> ReadStoreTable(const fs::path& store, const std::string& name, bool firstStart) {
-  const fs::path file = FindExistingFile(store, name + ".cds");
+// A store opened for writing makes the file writable (copies from media
+// may carry the read-only permission); one opened for reading leaves it.
+std::shared_ptr<Table> ReadStoreTable(const fs::path& store, const std::string& name, bool firstStart,
+                                      bool forWriting = true) {
+  const fs::path file = forWriting ? FindExistingFile(store, name + ".cds") : FindFileNamed(store, name + ".cds");
   if (!file.empty()) {
     auto table = Table::Open(name, file);
     FitToLayout(*table, SchemaOf(name).fields);
@@ -199,6 +202,25 @@ StartResult TDM1::DataModuleCreate(TableReading reading) {
   // Nothing is bound to the cursors yet: a store that failed leaves none.
   if (Fatal(WaitForTables())) dropAll();
   return started_;
+}
+
+bool TDM1::OpenForReading() {
+  failureDetail_.clear();
+  readOnly_ = true;
+  const fs::path store = folder_.Store();
+  try {
+    const bool firstStart = !HoldsAnyDossierTable(store);
+    std::map<std::string, std::shared_ptr<Table>> tables;
+    for (const std::string& name : StoreTableNames())
+      tables[name] = InLayoutOrder(ReadStoreTable(store, name, firstStart, false));
+    setUpCursors(std::move(tables));
+    setUpViews();
+  } catch (const std::exception& error) {
+    dropAll();
+    failureDetail_ = error.what();
+    return false;
+  }
+  return true;
 }
 
 void TDM1::OpenStore() {
@@ -375,6 +397,10 @@ void TDM1::dropAll() {
 }
 
 void TDM1::CloseTables() {
+  if (readOnly_) {
+    dropAll();
+    return;
+  }
   // Tables still being read are waited for; a store that failed to open
   // holds empty stand-ins and is never written.
   if (readingTables_.valid()) {
@@ -410,6 +436,11 @@ bool TDM1::WriteChangedTables() {
 }
 
 bool TDM1::SaveTables(const std::vector<Table*>& tables) {
+  if (readOnly_) {
+    for (const Table* table : tables)
+      writeFailures_[table->path().string()] = table->path().string() + ": opened for reading only";
+    return tables.empty();
+  }
   const std::vector<std::string> failures = SaveTablesInParallel(tables);
   bool written = true;
   for (std::size_t i = 0; i < tables.size(); ++i) {

@@ -57,6 +57,13 @@ class TDM1 {
   // backup is refreshed, or the restore question asked for a table that
   // failed, only then. The result is that of NT_TBL_MAIN so far.
   StartResult DataModuleCreate(TableReading reading = TableReading::kAll);
+  // Start of a program that only reads while another may be writing the
+  // folder: reads every table and sets up the cursors and views, and
+  // nothing else. No leftover temporary file is removed, no pending file
+  // installed, no backup refreshed or restored, no permission changed;
+  // closing writes nothing. False (failureDetail() tells why) when a table
+  // cannot be read; nothing is open then.
+  bool OpenForReading();
   const std::string& failureDetail() const { return failureDetail_; }
 
   // Whether WaitForTables would return at once.
@@ -148,6 +155,7 @@ class TDM1 {
   TableReading reading_ = TableReading::kAll;
   StartResult started_ = StartResult::kOpened;
   bool restored_ = false;
+  bool readOnly_ = false;              // opened by OpenForReading: nothing is ever written
   std::future<Tables> readingTables_;  // valid until handed over
   // Holds the worker until something waits for it (StartReadingWhenWaitedFor).
   std::shared_ptr<std::promise<void>> readingGate_;

@@ -40,22 +40,22 @@ void MakeWritable(const fs::path& path) {
   platform::MakeOwnerWritable(path, ignored);
 }
 
-fs::path FindExistingFile(const fs::path& folder, std::string_view name) {
+fs::path FindFileNamed(const fs::path& folder, std::string_view name) {
   std::error_code ec;
-  if (fs::is_regular_file(folder / name, ec)) {
-    MakeWritable(folder / name);
-    return folder / name;
-  }
+  if (fs::is_regular_file(folder / name, ec)) return folder / name;
   fs::directory_iterator it(folder, ec);
   if (ec) return {};
   for (const fs::directory_entry& entry : it) {
     const std::string stored = entry.path().filename().string();
-    if (EqualsIgnoringCase(stored, name) && entry.is_regular_file(ec)) {
-      MakeWritable(entry.path());
-      return entry.path();
-    }
+    if (EqualsIgnoringCase(stored, name) && entry.is_regular_file(ec)) return entry.path();
   }
   return {};
+}
+
+fs::path FindExistingFile(const fs::path& folder, std::string_view name) {
+  const fs::path found = FindFileNamed(folder, name);
+  if (!found.empty()) MakeWritable(found);
+  return found;
 }
 
 bool MatchesPattern(std::string_view name, std::string_view pattern) {

@@ -16,8 +16,11 @@ namespace tessaline::store {
 void MakeWritable(const std::filesystem::path& path);
 
 // `folder` / the name as stored on disk when a file of that name (letter
-// case ignored) exists, made writable; else the empty path. An exact match
-// is preferred when several spellings exist.
+// case ignored) exists; else the empty path. An exact match is preferred
+// when several spellings exist. Changes nothing on the disk.
+std::filesystem::path FindFileNamed(const std::filesystem::path& folder, std::string_view name);
+
+// FindFileNamed, the file found made writable.
 std::filesystem::path FindExistingFile(const std::filesystem::path& folder, std::string_view name);
 
 // The first file of `folder` whose name matches `pattern` ("*" and "?",

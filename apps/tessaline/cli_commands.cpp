@@ -4,8 +4,9 @@
 #include <exception>
 #include <functional>
 #include <map>
-#include <system_error>
+#include <optional>
 #include <ostream>
+#include <system_error>
 #include <vector>
 
 #include <QGuiApplication>
@@ -25,7 +26,6 @@
 #include "mainwindow/page_pdf.h"
 #include "preview/page_generator.h"
 #include "store/data_module.h"
-#include "store/store_files.h"
 #include "store/value_ops.h"
 
 namespace tessaline::cli {
@@ -33,6 +33,10 @@ namespace tessaline::cli {
 namespace fs = std::filesystem;
 
 namespace {
+
+// The first line of the data-entry program's question for a table that
+// cannot be read.
+constexpr const char* kDamagedStore = "データファイルが壊れている可能性があります。";
 
 struct Context {
   ProgramFolder folder;
@@ -71,25 +75,6 @@ std::string ReplaceLineBreaks(std::string_view text, std::string_view by) {
   }
 }
 
-// The dossier list straight from the main table's file: reading needs no
-// lock and changes nothing.
-int List(Context& c) {
-  const fs::path file = store::FindExistingFile(c.folder.Store(), "NT_TBL_MAIN.cds");
-  if (file.empty()) return kSuccess;  // a fresh program folder holds no dossier yet
-  const auto main = store::Table::Open("NT_TBL_MAIN", file);
-  const int regNo = main->requireField("REG_NO");
-  const int title = main->requireField("TECH_TITLE");
-  std::vector<std::pair<std::string, std::string>> rows;
-  for (const store::RowId id : main->rowIds()) {
-    const store::Row& row = main->row(id);
-    rows.emplace_back(store::FieldText(row[static_cast<std::size_t>(regNo)]),
-                      store::FieldText(row[static_cast<std::size_t>(title)]));
-  }
-  std::sort(rows.begin(), rows.end());
-  for (const auto& [number, text] : rows) c.out << Cp932ToUtf8(number) << '\t' << Cp932ToUtf8(text) << '\n';
-  return kSuccess;
-}
-
 // Opens the store as the data-entry program does; null (told why) when it cannot.
 std::unique_ptr<store::TDM1> OpenStore(Context& c, ConsoleMessages& messages) {
   auto dm = std::make_unique<store::TDM1>(c.folder, messages);
@@ -97,6 +82,36 @@ std::unique_ptr<store::TDM1> OpenStore(Context& c, ConsoleMessages& messages) {
   if (started == store::StartResult::kOpened || started == store::StartResult::kRestored) return dm;
   c.err << "tessaline: " << dm->failureDetail() << '\n';
   return nullptr;
+}
+
+// Opens the store for a command that only reads: it runs without the lock,
+// beside the data-entry program, so it changes nothing in the folder (no
+// clean-up, pending files, backup or restore). A table that cannot be read
+// is told; the data-entry program offers the restore from the backup.
+std::unique_ptr<store::TDM1> OpenStoreForReading(Context& c, ConsoleMessages& messages) {
+  auto dm = std::make_unique<store::TDM1>(c.folder, messages);
+  if (dm->OpenForReading()) return dm;
+  c.err << "tessaline: " << kDamagedStore << '\n' << "tessaline: " << dm->failureDetail() << '\n';
+  return nullptr;
+}
+
+// Number and title of every dossier, in the order of the numbers.
+int List(Context& c) {
+  ConsoleMessages messages(c.err, c.answerYes);
+  const auto dm = OpenStoreForReading(c, messages);
+  if (!dm) return kReportedError;
+  const store::Table& main = dm->table("NT_TBL_MAIN");
+  const int regNo = main.requireField("REG_NO");
+  const int title = main.requireField("TECH_TITLE");
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (const store::RowId id : main.rowIds()) {
+    const store::Row& row = main.row(id);
+    rows.emplace_back(store::FieldText(row[static_cast<std::size_t>(regNo)]),
+                      store::FieldText(row[static_cast<std::size_t>(title)]));
+  }
+  std::sort(rows.begin(), rows.end());
+  for (const auto& [number, text] : rows) c.out << Cp932ToUtf8(number) << '\t' << Cp932ToUtf8(text) << '\n';
+  return kSuccess;
 }
 
 // Writes what the command changed; false (told why) when a table failed.
@@ -164,7 +179,7 @@ int Import(Context& c) {
 // the message (its line breaks as blanks), the page and the field.
 int Check(Context& c) {
   ConsoleMessages messages(c.err, c.answerYes);
-  const auto dm = OpenStore(c, messages);
+  const auto dm = OpenStoreForReading(c, messages);
   if (!dm) return kReportedError;
   const std::string regNo = c.arguments[0];
   if (!store::StoredDossierModel(*dm, regNo).Found()) {
@@ -179,7 +194,8 @@ int Check(Context& c) {
 }
 
 // The print preview of a stored dossier as the window shows it, written as
-// HTML (CP932, as NewTech.htm) or as an A4 PDF file.
+// HTML (CP932, as the window's NewTech.htm) or as an A4 PDF file; nothing
+// else is written.
 int Preview(Context& c) {
   const auto option = [&](const char* name) { return c.options.contains(name) ? c.options.at(name) : std::string(); };
   const std::string html = option("--html"), pdf = option("--pdf"), tabText = option("--tab");
@@ -187,7 +203,7 @@ int Preview(Context& c) {
   const int tab = tabText.empty() ? 0 : tabText.size() == 1 && tabText[0] >= '0' && tabText[0] <= '4' ? tabText[0] - '0' : -1;
   if (tab < 0) return BadCommandLine(c.err, "--tab takes 0 to 4");
   ConsoleMessages messages(c.err, c.answerYes);
-  const auto dm = OpenStore(c, messages);
+  const auto dm = OpenStoreForReading(c, messages);
   if (!dm) return kReportedError;
   const std::string regNo = c.arguments[0];
   const store::StoredDossierModel shown(*dm, regNo);
@@ -195,7 +211,12 @@ int Preview(Context& c) {
     c.err << "tessaline: " << regNo << ": no such dossier\n";
     return kReportedError;
   }
-  const std::string page = store::ReadWholeFile(preview::WritePreviewPage(c.folder, tab, *dm, shown));
+  const std::optional<std::string> built = preview::PreviewPage(c.folder, tab, *dm, shown);
+  if (!built) {
+    c.err << "tessaline: " << preview::MissingTemplateText(c.folder.Root() / preview::TemplateFileName(tab)) << '\n';
+    return kReportedError;
+  }
+  const std::string& page = *built;
   if (!html.empty()) {
     store::WriteFileAtomically(fs::absolute(html), page);
     return kSuccess;
@@ -294,14 +315,17 @@ int Run(std::span<const std::string> arguments, const fs::path& executableFolder
     return kReportedError;
   }
   Context context{ProgramFolder(prepared.root), rest, out, err, answerYes, options};
-  if (!command->writes) return command->run(context);
-  const ProgramFolderLock lock(prepared.root);
-  if (!lock.held()) {
-    std::string refusal = lock.refusal();
-    std::erase(refusal, '\r');
-    err << "tessaline: " << refusal << '\n';
-    return kReportedError;
+  std::optional<ProgramFolderLock> lock;
+  if (command->writes) {
+    lock.emplace(prepared.root);
+    if (!lock->held()) {
+      std::string refusal = lock->refusal();
+      std::erase(refusal, '\r');
+      err << "tessaline: " << refusal << '\n';
+      return kReportedError;
+    }
   }
+  // Every failure, of reading commands too, is a message and an exit status.
   try {
     return command->run(context);
   } catch (const std::exception& error) {

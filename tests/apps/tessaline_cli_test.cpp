@@ -6,6 +6,7 @@
 
 #include "archive/lha_extract.h"
 #include "common/atomic_file.h"
+#include "common/platform.h"
 #include "common/program_lock.h"
 #include "exchange/exchange_tables.h"
 #include "tests/archive/archive_test_support.h"
@@ -38,6 +39,11 @@ CliRun Tessaline(const std::vector<std::string>& arguments, const fs::path& scra
 
 class TessalineCli : public ::testing::Test {
  protected:
+  // The shipped preview templates beside the program.
+  TessalineCli() {
+    for (const char* name : {"Template.htm", "Template1.htm", "Template2.htm", "Template3.htm", "Template4.htm"})
+      fs::copy_file(fs::path(TESSALINE_DIST_DIR) / name, home() / name);
+  }
   CliRun Run(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), {"--home", home().string()});
     return Tessaline(arguments, scratch_.path());
@@ -161,7 +167,7 @@ TEST_F(TessalineCli, PreviewWritesThePageAsHtmlOrPdf) {
   CliRun run = Run({"preview", "XXK-000002", "--html", html.string()});
   ASSERT_EQ(run.exit, 0) << run.err;
   const std::string page = store::ReadWholeFile(html);
-  EXPECT_EQ(page, store::ReadWholeFile(folder_.folder().Root() / "NewTech.htm"));
+  EXPECT_FALSE(fs::exists(folder_.folder().Root() / "NewTech.htm"));  // the window's page is not the command's
   EXPECT_EQ(page.find("<%=TECH_TITLE%>"), std::string::npos);
   EXPECT_TRUE(page.ends_with("\r\n"));
 
@@ -177,6 +183,130 @@ TEST_F(TessalineCli, PreviewWritesThePageAsHtmlOrPdf) {
     EXPECT_EQ(Run(bad).exit, 3) << testing::PrintToString(bad);
   }
   EXPECT_EQ(Run({"preview", "XXK-000099", "--html", html.string()}).exit, 1);
+}
+
+// Everything of a program folder a command could change: every file's
+// bytes and permissions (Images/, the store with its backup, Temp/ …).
+struct FolderState {
+  std::map<std::string, std::string> files;
+  std::map<std::string, fs::perms> permissions;
+  friend bool operator==(const FolderState&, const FolderState&) = default;
+};
+
+FolderState StateOf(const fs::path& folder) {
+  FolderState state{FilesIn(folder), {}};
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    state.permissions[fs::relative(entry.path(), folder).string()] = entry.status().permissions();
+  return state;
+}
+
+// The reading commands, their outputs outside the program folder.
+std::vector<std::vector<std::string>> ReadingCommands(const fs::path& out) {
+  return {{"list"},
+          {"check", "XXK-000002"},
+          {"preview", "XXK-000002", "--html", (out / "page.htm").string()},
+          {"preview", "XXK-000002", "--tab", "2", "--pdf", (out / "page.pdf").string()}};
+}
+
+TEST_F(TessalineCli, ReadingCommandsChangeNothingWhileTheDataEntryProgramHoldsTheFolder) {
+  folder_.dm().CloseTables();
+  const ProgramFolder& folder = folder_.folder();
+  // What a running data-entry program has there: its lock, the temporary
+  // files of writes in progress, a pending table file it has not installed,
+  // a read-only table file, a backup older than the tables.
+  const ProgramFolderLock held(home());
+  ASSERT_TRUE(held.held());
+  const std::string unique(platform::kUniqueNameLength, 'a');
+  store::WriteFileAtomically(folder.Store() / ("NT_TBL_COMPANY.cds.tmp-" + unique), "a table being written");
+  store::WriteFileAtomically(folder.Images() / ("XXK-000002A.jpg.tmp-" + unique), "a picture being written");
+  fs::copy_file(folder.Store() / "PL_STBL_CLIENT_MOC.cds", folder.Store() / "_PL_STBL_CLIENT_MOC.cds");
+  fs::permissions(folder.Store() / "NT_TBL_DETAIL.cds", fs::perms::owner_write, fs::perm_options::remove);
+  fs::remove(folder.Store() / "CdsBK" / "NT_TBL_COMPANY.cds");
+  const FolderState before = StateOf(home());
+
+  for (const auto& command : ReadingCommands(scratch_.path())) {
+    const CliRun run = Run(command);
+    EXPECT_EQ(run.exit, 0) << command[0] << run.err;
+    EXPECT_TRUE(StateOf(home()) == before) << testing::PrintToString(command);
+  }
+
+  // A damaged store is told, and neither restored from the backup nor changed.
+  store::WriteFileAtomically(folder.Store() / "NT_TBL_MAIN.cds", "damaged");
+  const FolderState damaged = StateOf(home());
+  for (auto command : ReadingCommands(scratch_.path())) {
+    command.insert(command.begin(), "--yes");
+    const CliRun run = Run(command);
+    EXPECT_EQ(run.exit, 1) << command[1];
+    EXPECT_NE(run.err.find("tessaline: データファイルが壊れている可能性があります。\n"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("NT_TBL_MAIN.cds"), std::string::npos) << run.err;
+    EXPECT_TRUE(StateOf(home()) == damaged) << testing::PrintToString(command);
+  }
+}
+
+TEST_F(TessalineCli, EveryFailureIsAMessageAndAnExitStatus) {
+  folder_.dm().CloseTables();
+  const fs::path archive = scratch_ / "two.lzh";
+  // Twice: the export stamps the dossier, and the next writing command's
+  // start takes the stamped tables into the backup.
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(Run({"export", "XXK-000002", archive.string()}).exit, 0);
+  // An archive whose main table member is no table file.
+  const fs::path unpacked = scratch_ / "unpacked";
+  archive::ExtractLhaArchive(archive, unpacked, {});
+  store::WriteFileAtomically(unpacked / "NT_TBL_MAIN.Cds", "garbage");
+  PackFolder(unpacked, scratch_ / "garbage.lzh");
+  fs::remove(home() / "Template3.htm");
+  fs::create_directories(home() / "NewTech.htm");  // in the way of the window's page only
+  // A picture of the dossier, gone.
+  fs::path picture;
+  for (const auto& entry : fs::directory_iterator(home() / "Images"))
+    if (entry.path().filename().string().starts_with("XXK-000002")) picture = entry.path();
+  ASSERT_FALSE(picture.empty());
+  fs::remove(picture);
+  const std::string pictureGone = "写真ファイル「" + picture.filename().string() + "」が見つかりません。";
+  const FolderState before = StateOf(home());
+
+  struct Case {
+    std::vector<std::string> command;
+    int exit;
+    const char* told;        // a part of the message; none: no message
+    const char* notWritten;  // a file of the scratch folder that must not exist afterwards
+    const char* notTold = nullptr;
+  };
+  const std::string missing = (scratch_ / "missing" / "out").string();
+  const std::string inTemp = (home() / "Temp" / "two.lzh").string();
+  const Case cases[] = {
+      {{"preview", "XXK-000002", "--html", missing + ".htm"}, 1, "out.htm", nullptr},
+      {{"preview", "XXK-000002", "--pdf", missing + ".pdf"}, 1, "out.pdf", nullptr},
+      {{"preview", "XXK-000002", "--html", (scratch_ / "page.htm").string()}, 0, nullptr, nullptr},
+      {{"preview", "XXK-000002", "--tab", "3", "--html", (scratch_ / "tab3.htm").string()},
+       1,
+       "印刷用のひな形ファイル「Template3.htm」を読み込めません。",
+       "tab3.htm"},
+      {{"import", (scratch_ / "garbage.lzh").string()},
+       2,
+       "tessaline: 新技術データではありません。\n",
+       nullptr,
+       "Temp/"},  // nothing of the program's own working folders
+      {{"export", "XXK-000002", inTemp}, 1, "「Temp」には保存できません。", nullptr},
+      {{"export", "XXK-000002", (scratch_ / "six.lzh").string()}, 1, pictureGone.c_str(), "six.lzh"},
+  };
+  for (const Case& c : cases) {
+    const CliRun run = Run(c.command);
+    const std::string what = testing::PrintToString(c.command);
+    EXPECT_EQ(run.exit, c.exit) << what << run.err;
+    if (c.told != nullptr) {
+      EXPECT_NE(run.err.find(c.told), std::string::npos) << what << run.err;
+    } else {
+      EXPECT_EQ(run.err, "") << what;
+    }
+    if (c.notTold != nullptr) {
+      EXPECT_EQ(run.err.find(c.notTold), std::string::npos) << what << run.err;
+    }
+    if (c.notWritten != nullptr) {
+      EXPECT_FALSE(fs::exists(scratch_ / c.notWritten)) << what;
+    }
+    EXPECT_TRUE(StateOf(home()) == before) << what;
+  }
 }
 
 }  // namespace

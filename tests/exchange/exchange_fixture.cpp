@@ -1,7 +1,10 @@
 #include "tests/exchange/exchange_fixture.h"
 
+#include "archive/archive_file.h"
+#include "archive/archiver_library.h"
 #include "common/atomic_file.h"
 #include "dossier/testing/full_dossier.h"
+#include "dossier/testing/store_generator.h"
 #include "store/value_ops.h"
 
 namespace tessaline::test {
@@ -10,6 +13,15 @@ ExchangeFolder::ExchangeFolder(int dossiers, int fullDossier)
     : disk_(std::make_unique<store::testing::ProgramFolderOnDisk>(dossiers)) {
   fs::create_directories(folder().Images());
   if (fullDossier > 0) store::testing::WriteFullDossier(folder(), fullDossier);
+  // Generated picture rows name files that Images/ does not hold, and
+  // export refuses such a dossier: only the full dossier keeps pictures.
+  const fs::path file = folder().Store() / "NT_TBL_INFO_IMAGES.cds";
+  const auto pictures = store::Table::Open("NT_TBL_INFO_IMAGES", file);
+  const int regNo = pictures->requireField("REG_NO");
+  const std::string full = fullDossier > 0 ? store::testing::RegNoOf(fullDossier) : std::string();
+  for (const store::RowId id : pictures->rowIds())
+    if (store::FieldText(pictures->row(id)[static_cast<std::size_t>(regNo)]) != full) pictures->removeRow(id);
+  store::WriteFileAtomically(file, pictures->encode());
   Reopen();
 }
 
@@ -38,6 +50,13 @@ std::vector<store::Row> RowsOf(store::Table& table, const char* keyField, const 
   for (const store::RowId id : table.rowIds())
     if (store::FieldText(table.row(id)[static_cast<std::size_t>(field)]) == key) rows.push_back(table.row(id));
   return rows;
+}
+
+void PackFolder(const fs::path& folder, const fs::path& archive) {
+  archive::TArchiveFile packer;
+  packer.SetFileName(archive.string());
+  const archive::FileList files = {(folder / "*.*").string()};
+  if (packer.PackFiles(nullptr, "", &files) != 0) throw std::runtime_error(archive::LastArchiverMessage());
 }
 
 void InstallConverter([[maybe_unused]] const ProgramFolder& folder) {

@@ -23,7 +23,8 @@ namespace fs = std::filesystem;
 using store::testing::FullDossierRowCounts;
 
 // A program folder with `dossiers` generated dossiers and an Images/ folder,
-// its data module opened.
+// its data module opened. Only the full dossier has picture rows, each
+// with its file in Images/.
 class ExchangeFolder {
  public:
   explicit ExchangeFolder(int dossiers, int fullDossier = 0);
@@ -48,6 +49,10 @@ std::map<std::string, std::string> FilesIn(const fs::path& folder);
 
 // The rows of `table` whose `keyField` text is `key`, in table order.
 std::vector<store::Row> RowsOf(store::Table& table, const char* keyField, const std::string& key);
+
+// Packs every file of `folder` into the LHA archive `archive` under bare
+// names; throws when the archive layer fails.
+void PackFolder(const fs::path& folder, const fs::path& archive);
 
 // The built converter, linked into a program folder as the main window finds it.
 void InstallConverter(const ProgramFolder& folder);

@@ -117,6 +117,40 @@ TEST_F(ExportChecks, AFailedPackKeepsTheExistingArchiveAndSaysWhy) {
   EXPECT_TRUE(FilesIn(folder_.folder().Temp()).empty());
 }
 
+TEST_F(ExportChecks, AMissingPictureOrATargetInTempWritesNoArchive) {
+  folder_.Select("XXK-000002");
+  const fs::path images = folder_.folder().Images();
+  std::string picture;  // the file of the dossier's first picture row
+  for (const auto& [name, bytes] : FilesIn(images))
+    if (name.starts_with("XXK-000002") && picture.empty()) picture = name;
+  ASSERT_FALSE(picture.empty());
+  const struct {
+    const char* what;
+    fs::path target;
+    bool pictureGone;
+    std::string told;  // a part of the error message
+  } cases[] = {
+      {"target in Temp", folder_.folder().Temp() / "out.lzh", false,
+       (folder_.folder().Temp() / "out.lzh").string() +
+           ": プログラムの作業用フォルダー「Temp」には保存できません。別のフォルダーを選んで下さい。"},
+      {"target in Temp by another path", folder_.folder().Images() / ".." / "Temp" / "out.lzh", false, "「Temp」"},
+      {"a picture gone", scratch_ / "out.lzh", true,
+       "写真ファイル「" + picture +
+           "」が見つかりません。写真を選択し直してから、再度提出用ファイル作成を実行してください。"},
+  };
+  for (const auto& c : cases) {
+    if (c.pictureGone) fs::remove(images / picture);
+    folder_.dialogs().ChooseSave(c.target);
+    EXPECT_EQ(Export(), ExportResult::kFailed) << c.what;
+    const Message told = folder_.messages().Shown().back();
+    EXPECT_EQ(told.icon, MessageIcon::Error) << c.what;
+    EXPECT_NE(told.text.find(c.told), std::string::npos) << c.what << told.text;
+    EXPECT_FALSE(fs::exists(c.target)) << c.what;
+    EXPECT_TRUE(FilesIn(folder_.folder().Temp()).empty()) << c.what;
+  }
+  EXPECT_TRUE(FilesIn(scratch_.path()).empty());
+}
+
 TEST_F(ExportChecks, ASuccessfulExportReplacesTheArchiveOfTheSameName) {
   folder_.Select("XXK-000002");
   const fs::path target = scratch_ / "name without extension";

@@ -126,8 +126,12 @@ TEST_F(ExportImport, ImportingTwiceGivesTwoDossiersEachWithItsPictures) {
 }
 
 TEST_F(ExportImport, APictureRowWithoutItsFileIsDropped) {
-  fs::remove(source_.folder().Images() / (std::string(kSource) + "T.jpg"));
-  const exchange::ImportOutcome imported = Import(Export());
+  // Export refuses such a dossier; an archive made otherwise may still lack the file.
+  const fs::path unpacked = scratch_ / "unpacked";
+  archive::ExtractLhaArchive(Export(), unpacked, {});
+  fs::remove(unpacked / (std::string(kSource) + "T.jpg"));
+  PackFolder(unpacked, scratch_ / "without-t.lzh");
+  const exchange::ImportOutcome imported = Import(scratch_ / "without-t.lzh");
   ASSERT_EQ(imported.result, ImportResult::kImported);
   std::vector<std::string> types;
   const auto& table = target_.dm().table("NT_TBL_INFO_IMAGES");

@@ -1,14 +1,18 @@
 // Imports that must change nothing: refused data, other-edition data the
 // user declines, a failure at any table, a failed write, hostile archives.
+#include <algorithm>
+#include <cctype>
+#include <functional>
+
 #include <gtest/gtest.h>
 
-#include "archive/archive_file.h"
 #include "archive/lha_extract.h"
 #include "common/atomic_file.h"
 #include "dossier/testing/older_versions.h"
 #include "exchange/exchange_tables.h"
 #include "exchange/export_dossier.h"
 #include "exchange/import_dossier.h"
+#include "store/store_files.h"
 #include "store/value_ops.h"
 #include "tests/archive/archive_test_support.h"
 #include "tests/exchange/exchange_fixture.h"
@@ -32,12 +36,13 @@ Snapshot Take(ExchangeFolder& folder) {
   return s;
 }
 
-// Packs every file of `folder` into `archive` under bare names.
-void Pack(const fs::path& folder, const fs::path& archive) {
-  archive::TArchiveFile packer;
-  packer.SetFileName(archive.string());
-  const archive::FileList files = {(folder / "*.*").string()};
-  ASSERT_EQ(packer.PackFiles(nullptr, "", &files), 0) << archive::LastArchiverMessage();
+// Rewrites the staged file of `table` in `folder` after `change`.
+void ChangeStagedTable(const fs::path& folder, const std::string& table,
+                       const std::function<void(store::Table&)>& change) {
+  const fs::path file = folder / exchange::StagingFileName(table);
+  const auto staged = store::Table::Open(table, file);
+  change(*staged);
+  store::WriteFileAtomically(file, staged->encode());
 }
 
 class ImportFaults : public ::testing::Test {
@@ -66,20 +71,105 @@ class ImportFaults : public ::testing::Test {
   Snapshot before_;
 };
 
-TEST_F(ImportFaults, AFailureAtAnyTableLeavesTheStoreAndPicturesAsTheyWere) {
+TEST_F(ImportFaults, ADamagedOrTooWideTableAnywhereLeavesTheStoreAndPicturesAsTheyWere) {
+  const Message notOurData{"注意", "新技術データではありません。", MessageIcon::Warning, kOk};
   for (const exchange::ExchangeTable& table : exchange::ExchangeTables()) {
-    const fs::path folder = scratch_ / ("broken-" + table.name);
-    fs::copy(unpacked(), folder);
-    store::WriteFileAtomically(folder / (table.name + ".Cds"), "this is no table file");
-    Pack(folder, scratch_ / (table.name + ".lzh"));
-    const std::size_t shown = target_.messages().Shown().size();
-    EXPECT_EQ(Import(scratch_ / (table.name + ".lzh")).result, ImportResult::kFailed) << table.name;
-    ASSERT_EQ(target_.messages().Shown().size(), shown + 1) << table.name;
-    EXPECT_EQ(target_.messages().Shown().back().icon, MessageIcon::Error) << table.name;
-    ExpectNothingChanged(table.name);
+    for (const bool damaged : {true, false}) {
+      // Picture rows are taken by field name: a wider table is no fault there.
+      if (!damaged && table.newKeys == exchange::NewKeys::kPictureRows) continue;
+      const std::string what = (damaged ? "damaged-" : "wider-") + table.name;
+      const fs::path folder = scratch_ / what;
+      fs::copy(unpacked(), folder);
+      if (damaged) {
+        store::WriteFileAtomically(folder / (table.name + ".Cds"), "this is no table file");
+      } else {
+        // Readable, so it fails only when its rows are appended, after the tables before it.
+        ChangeStagedTable(folder, table.name, [](store::Table& staged) {
+          std::vector<store::FieldDef> extra = {staged.fields().back()};
+          extra.back().name = "EXTRA_FIELD";
+          staged.appendFields(extra);
+        });
+      }
+      PackFolder(folder, scratch_ / (what + ".lzh"));
+      const std::size_t shown = target_.messages().Shown().size();
+      EXPECT_EQ(Import(scratch_ / (what + ".lzh")).result, damaged ? ImportResult::kRefused : ImportResult::kFailed)
+          << what;
+      ASSERT_EQ(target_.messages().Shown().size(), shown + 1) << what;
+      if (damaged) {
+        EXPECT_EQ(target_.messages().Shown().back(), notOurData) << what;
+      } else {
+        EXPECT_EQ(target_.messages().Shown().back().icon, MessageIcon::Error) << what;
+      }
+      ExpectNothingChanged(what);
+    }
   }
   // The store still takes the archive afterwards, with the number the failures did not use up.
   EXPECT_EQ(Import(scratch_ / "out.lzh").result, ImportResult::kImported);
+}
+
+TEST_F(ImportFaults, AnArchiveOfOtherThanOneDossierIsRefused) {
+  const auto firstRowChanged = [](const char* field, store::Value value) {
+    return [field, value](store::Table& staged) {
+      ASSERT_GT(staged.rowCount(), 0U) << staged.name();
+      store::Row row = staged.row(staged.rowIds().front());
+      row[static_cast<std::size_t>(staged.requireField(field))] = value;
+      staged.appendRow(row);
+    };
+  };
+  struct Case {
+    const char* what;
+    const char* table;  // the staged table changed; none: the store's own files
+    std::function<void(store::Table&)> change;
+  };
+  const Case cases[] = {
+      {"every dossier of a store", nullptr, {}},
+      {"no main row", "NT_TBL_MAIN", [](store::Table& staged) { staged.removeAllRows(); }},
+      {"two main rows", "NT_TBL_MAIN", firstRowChanged("REG_NO", store::Value(std::string("XXK-000013")))},
+      {"a contact of another dossier", "NT_TBL_COMPANY",
+       firstRowChanged("REG_NO", store::Value(std::string("XXK-000099")))},
+      {"a cost line of another comparison", "NT_TBL_COMPARE_DETAIL",
+       firstRowChanged("REC_ID", store::Value(std::int64_t{99}))},
+  };
+  for (const Case& c : cases) {
+    const fs::path folder = scratch_ / c.what;
+    if (c.table == nullptr) {
+      fs::create_directories(folder);
+      for (const exchange::ExchangeTable& table : exchange::ExchangeTables())
+        fs::copy_file(store::FindExistingFile(source_.folder().Store(), table.name + ".cds"),
+                      folder / exchange::StagingFileName(table.name));
+    } else {
+      fs::copy(unpacked(), folder);
+      ChangeStagedTable(folder, c.table, c.change);
+    }
+    PackFolder(folder, scratch_ / (std::string(c.what) + ".lzh"));
+    const std::size_t shown = target_.messages().Shown().size();
+    EXPECT_EQ(Import(scratch_ / (std::string(c.what) + ".lzh")).result, ImportResult::kRefused) << c.what;
+    ASSERT_EQ(target_.messages().Shown().size(), shown + 1) << c.what;
+    EXPECT_EQ(target_.messages().Shown().back(),
+              (Message{"注意", "新技術データではありません。", MessageIcon::Warning, kOk}))
+        << c.what;
+    ExpectNothingChanged(c.what);
+  }
+}
+
+TEST_F(ImportFaults, OnlyThePicturesOfPictureRowsAreTaken) {
+  const fs::path folder = scratch_ / "stray";
+  fs::copy(unpacked(), folder);
+  // Picture names without a picture row: another number on a used slot, and an unknown slot.
+  store::WriteFileAtomically(folder / "KTK-123456A.jpg", "stray A");
+  store::WriteFileAtomically(folder / "XXK-000012Q.jpg", "stray Q");
+  PackFolder(folder, scratch_ / "stray.lzh");
+  const exchange::ImportOutcome outcome = Import(scratch_ / "stray.lzh");
+  ASSERT_EQ(outcome.result, ImportResult::kImported);
+  std::map<std::string, std::string> expected = before_.images;
+  for (const auto& [name, bytes] : FilesIn(unpacked())) {
+    if (!name.starts_with("XXK-000012")) continue;
+    std::string renamed = outcome.regNo + name.substr(10);
+    std::transform(renamed.end() - 4, renamed.end(), renamed.end() - 4, [](char c) { return std::tolower(c); });
+    expected[renamed] = bytes;
+  }
+  EXPECT_EQ(expected.size(), before_.images.size() + 7U);
+  EXPECT_EQ(FilesIn(target_.folder().Images()), expected);
 }
 
 TEST_F(ImportFaults, AFailedWriteTakesBackTheTablesAlreadyReplaced) {
@@ -120,7 +210,7 @@ TEST_F(ImportFaults, OtherEditionAndNewerDataAreAskedOrRefused) {
     store::testing::WriteDossierFiles(folder, {}, c.regNo, store::Value(c.version));
     for (const auto& entry : fs::directory_iterator(folder))
       fs::rename(entry.path(), folder / (entry.path().stem().string() + ".Cds"));
-    Pack(folder, scratch_ / (std::string(c.what) + ".lzh"));
+    PackFolder(folder, scratch_ / (std::string(c.what) + ".lzh"));
     for (MessageButton answer : c.answers) target_.messages().Answer(answer);
     const std::size_t shown = target_.messages().Shown().size();
     const exchange::ImportOutcome outcome = Import(scratch_ / (std::string(c.what) + ".lzh"));
@@ -188,7 +278,7 @@ TEST_F(ImportFaults, LeftOversInTempCannotPassTheStagingCheck) {
   const fs::path folder = scratch_ / "older";
   fs::create_directories(folder);
   store::WriteFileAtomically(folder / "NewTech.nt6", "legacy records");
-  Pack(folder, scratch_ / "older.lzh");
+  PackFolder(folder, scratch_ / "older.lzh");
   EXPECT_EQ(Import(scratch_ / "older.lzh").result, ImportResult::kRefused);
   EXPECT_EQ(target_.messages().Shown().back(),
             (Message{"注意",

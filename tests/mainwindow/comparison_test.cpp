@@ -593,6 +593,27 @@ class ComparisonTest : public QObject {
     QVERIFY(c.s.Data().cursor("NT_TBL_COMPARE_MAIN").state() != store::CursorState::kBrowse);
   }
 
+  // OK with Yes writes NT_TBL_COMPARE_MAIN at once; a write that fails is
+  // told right away, and the posted row stays changed for the next write.
+  void okTellsAFailedWrite() {
+    Comparing c;
+    c.Open();
+    c.AddLine(false, QStringLiteral("1"), QStringLiteral("800"));
+    store::Table& compareMain = c.s.Data().table("NT_TBL_COMPARE_MAIN");
+    compareMain.setPath(compareMain.path().parent_path() / "gone" / "NT_TBL_COMPARE_MAIN.cds");
+    c.s.Messages().Answer(kYes);
+    c.CompareButton("BtnOk")->click();
+    QVERIFY(!c.compare.isVisible());
+    const Message& told = c.s.Messages().Shown().back();
+    QCOMPARE(told.title, std::string("Tessaline"));
+    QCOMPARE(told.icon, MessageIcon::Error);
+    QVERIFY2(told.text.starts_with("データファイル「NT_TBL_COMPARE_MAIN.cds」に書き込めませんでした。\r\n"
+                                   "入力したデータは失われていません。終了時にもう一度書き込みます。"),
+             told.text.c_str());
+    QCOMPARE(c.s.Data().cursor("NT_TBL_COMPARE_MAIN").state(), store::CursorState::kBrowse);
+    QVERIFY(compareMain.modified());
+  }
+
   void openingWithoutConventionalName() {
     Comparing c(QString{});
     c.Open();

@@ -26,8 +26,12 @@ class ExchangeActionsTest : public QObject {
     }
     // The generated dossiers lack required items (their store has no code
     // tables); tests of the archive itself let them count as complete.
+    // Their picture rows name files that Images/ does not hold, which
+    // export refuses: the tests of the archive itself drop them.
     void TakeAsComplete() {
       session.Form().Exchange().SetRequiredItemsCheck([] { return false; });
+      store::Table& pictures = session.Data().table("NT_TBL_INFO_IMAGES");
+      for (const store::RowId id : pictures.rowIds()) pictures.removeRow(id);
     }
     LifecycleSession session;
     ScriptedFileDialogs dialogs;

@@ -8,15 +8,21 @@
 #include <QProcess>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QtTest>
 
 #include "common/cp932_codec.h"
 #include "dossier/stored_dossier_model.h"
+#include "mainwindow/page_pdf.h"
 #include "mainwindow/scroll_page.h"
 #include "pages/text_tables.h"
+#include "preview/html_blocks.h"
 #include "preview/page_generator.h"
 #include "tests/mainwindow/lifecycle_fixture.h"
+#include "tests/mainwindow/typing.h"
 #include "tests/support/scripted_file_dialogs.h"
 
 namespace tessaline::test {
@@ -125,6 +131,54 @@ class PreviewPageTest : public QObject {
     QVERIFY(page.find("〒920-0001") != std::string::npos);
     QVERIFY(page.find("サイクルコスト型：Ｄ(Ⅰ)型") != std::string::npos);
     QVERIFY(page.find("<td align=\"center\" bgcolor=\"#FFFFD0\">１０年</td>") != std::string::npos);
+  }
+
+  // The page reads the stored bytes with the entry controls' codec: each
+  // character, and each byte pair that is no character, shows on the page
+  // as it shows in the control.
+  void pageShowsStoredTextAsTheControlsDo_data() {
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("wave dash, full width") << QByteArray("\x8d\x48\x96\x40\x81\x60") << QStringLiteral("工法～");
+    QTest::newRow("cent, pound, not, full width") << QByteArray("\x81\x91\x81\x92\x81\xca") << QStringLiteral("￠￡￢");
+    QTest::newRow("no character") << QByteArray("\x8d\x48\x85\x40") << QStringLiteral("工\uFFFD");
+  }
+  void pageShowsStoredTextAsTheControlsDo() {
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, shown);
+    LifecycleSession s(2);
+    CopyTemplates(s);
+    s.Data().main().moveTo(0);
+    s.Data().main().setValue("TECH_TITLE", stored.toStdString());
+    s.Data().main().post();
+    OpenDossier(s, 0);
+    QCOMPARE(Find<QLineEdit>(s.Form(), "TECH_TITLE")->text(), shown);
+    ShowPreview(s);
+    const QString page = s.Form().Preview()->Browser()->toPlainText();
+    QVERIFY2(page.contains(QStringLiteral("技術名称\n") + shown), qPrintable(page.left(80)));
+  }
+
+  // A program folder under a folder named in Japanese: the page's reader,
+  // for the view, printing and the PDF alike, still finds the picture.
+  void picturesAreFoundUnderAJapaneseNamedFolder() {
+    QTemporaryDir temp;
+    const fs::path program = fs::path(temp.path().toStdString()) / "デスクトップ" / "プログラム";
+    const ProgramFolder folder(program);
+    fs::create_directories(folder.Images());
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(QString::fromStdString((folder.Images() / "XXK-000001B.jpg").string()), "JPG"));
+    const std::string page =
+        "<HTML><BODY>" + preview::PictureToHtml("c", folder.Images(), "XXK-000001B.jpg") + "</BODY></HTML>";
+    QTextDocument document;
+    LoadPreviewPage(document, page, folder.Root());
+    QString source;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+      for (auto part = block.begin(); !part.atEnd(); ++part)
+        if (part.fragment().charFormat().isImageFormat()) source = part.fragment().charFormat().toImageFormat().name();
+    QVERIFY(!source.isEmpty());
+    const QImage loaded = document.resource(QTextDocument::ImageResource, QUrl(source)).value<QImage>();
+    QVERIFY2(loaded.size() == picture.size(), qPrintable(source));
   }
 
   void sectionTabsChooseTheirTemplateAndComeBackToTheWholeDossier() {

@@ -348,7 +348,7 @@ TEST(PreviewPictures, WidePicturesAreScaledToFourHundredPixels) {
     if (c.width > 0) WriteGif(file, c.width, c.height);
     store.shown.Set("PICTURE_B", Sj("全景 <北側>"));
     const std::string page = BuildWith(store, "<%=PICTURE_A%><%=PICTURE_B%>");
-    EXPECT_EQ(page, "<CENTER>\r\n<IMG SRC=\"" + file.string() + "\" " + c.size +
+    EXPECT_EQ(page, "<CENTER>\r\n<IMG SRC=\"file://" + file.generic_string() + "\" " + c.size +
                         ">\r\n<BR>\r\n全景 &lt;北側&gt;\r\n</CENTER>\r\n\r\n")
         << c.width;
   }
@@ -357,9 +357,27 @@ TEST(PreviewPictures, WidePicturesAreScaledToFourHundredPixels) {
 TEST(PreviewPictures, StoredNamesNeverLeaveThePictureFolder) {
   const std::filesystem::path images = "/prog/Images";
   for (const char* stored : {"../../etc/secret.gif", "/etc/secret.gif", "sub/secret.gif"})
-    EXPECT_NE(PictureToHtml("c", images, stored).find("<IMG SRC=\"/prog/Images/secret.gif\" >"), std::string::npos)
+    EXPECT_NE(PictureToHtml("c", images, stored).find("<IMG SRC=\"file:///prog/Images/secret.gif\" >"),
+              std::string::npos)
         << stored;
   EXPECT_EQ(PictureToHtml("c", images, ""), "");
+}
+
+// The page is CP932: any folder name reaches it as an ASCII file: URL.
+TEST(PreviewPictures, FolderNamesArePercentEncodedInTheUrl) {
+  const struct {
+    const char* folder;
+    const char* src;
+  } cases[] = {
+      {"/home/u/\xE3\x83\x87\xE3\x82\xB9\xE3\x82\xAF/prog/Images",  // デスク
+       "file:///home/u/%E3%83%87%E3%82%B9%E3%82%AF/prog/Images/XXK-000001B.gif"},
+      {"/home/u/my \"100%\" #1/Images", "file:///home/u/my%20%22100%25%22%20%231/Images/XXK-000001B.gif"},
+      {"/opt/prog-1.0_x~/Images", "file:///opt/prog-1.0_x~/Images/XXK-000001B.gif"},
+  };
+  for (const auto& c : cases)
+    EXPECT_NE(PictureToHtml("c", c.folder, "XXK-000001B.gif").find(std::string("<IMG SRC=\"") + c.src + "\" >"),
+              std::string::npos)
+        << PictureToHtml("c", c.folder, "XXK-000001B.gif");
 }
 
 // ---- row blocks -----------------------------------------------------------------------

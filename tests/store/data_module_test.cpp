@@ -254,6 +254,41 @@ TEST_F(DataModuleTest, ReadOnlyAndDifferentlySpelledTableFilesOpenAndStayOneFile
   EXPECT_EQ(changed, 1);
 }
 
+TEST_F(DataModuleTest, OpeningForReadingShowsTheStoreAndChangesNothing) {
+  // A first start (no backup folder), a pending file, a read-only table, a
+  // table file missing (the project types are built in), a write of
+  // another program in progress.
+  fs::copy_file(disk.store("PL_STBL_CLIENT_MOC.cds"), disk.store("_PL_STBL_CLIENT_MOC.cds"));
+  fs::permissions(disk.store("NT_TBL_MAIN.cds"), fs::perms::owner_read | fs::perms::group_read);
+  fs::remove(disk.store("PL_STBL_PJT_TYPE.cds"));
+  store::WriteFileAtomically(disk.store("NT_TBL_DETAIL.cds.tmp-abc123"), "being written");
+  const auto before = FilesOf(disk.folder().Store());
+  {
+    TDM1 dm(disk.folder(), messages);
+    ASSERT_TRUE(dm.OpenForReading()) << dm.failureDetail();
+    EXPECT_EQ(Column(dm.main(), "REG_NO"), (std::vector<std::string>{"XXK-000001", "XXK-000002", "XXK-000003"}));
+    EXPECT_GT(dm.cursor("PL_STBL_PJT_TYPE").rowCount(), 0);
+    dm.main().first();
+    dm.cursor("NT_TBL_DETAIL").setValue("SALES_COMPANY", Value("changed"));
+    dm.cursor("NT_TBL_DETAIL").post();
+    EXPECT_FALSE(dm.SaveTable(dm.table("NT_TBL_DETAIL")));
+    dm.CloseTables();
+  }
+  EXPECT_EQ(FilesOf(disk.folder().Store()), before);
+  EXPECT_FALSE(fs::exists(disk.store("CdsBK")));
+  EXPECT_EQ(fs::status(disk.store("NT_TBL_MAIN.cds")).permissions() & fs::perms::owner_write, fs::perms::none);
+  EXPECT_TRUE(messages.Shown().empty());
+
+  // A table that cannot be read: told why, no question, nothing restored.
+  store::WriteFileAtomically(disk.store("NT_TBL_COMPANY.cds"), "damaged");
+  TDM1 dm(disk.folder(), messages);
+  EXPECT_FALSE(dm.OpenForReading());
+  EXPECT_NE(dm.failureDetail().find("NT_TBL_COMPANY.cds"), std::string::npos) << dm.failureDetail();
+  EXPECT_FALSE(dm.isOpen());
+  EXPECT_TRUE(messages.Shown().empty());
+  EXPECT_EQ(Bytes(disk.store("NT_TBL_COMPANY.cds")), "damaged");
+}
+
 TEST_F(DataModuleTest, DeleteAllRemovesTheDossiersRowsAndWritesTheFile) {
   TDM1 dm(disk.folder(), messages);
   ASSERT_EQ(dm.DataModuleCreate(), StartResult::kOpened);
