@@ -241,12 +241,15 @@ void EntryPages::AttachRules(QWidget& control, store::TDM1& dm) {
       ruleConnections_.push_back(QObject::connect(edit, &Edit::entered, edit, [&rules] { rules.UsuallyEditEnter(); }));
     }
     if (edit->objectName() == QLatin1String("TECH_TITLE")) {
-      // The name is repeated at the top of the other pages.
-      ruleConnections_.push_back(QObject::connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) {
+      // The name is repeated at the top of the other pages, from the row
+      // already shown on: binding showed it before this connection.
+      const auto echoName = [this](const QString& text) {
         for (const char* echo : {"TECH_TITLE2", "TECH_TITLE3", "TECH_TITLE4"}) {
           if (auto* label = ControlAs<QLabel>(QString::fromLatin1(echo))) label->setText(text);
         }
-      }));
+      };
+      echoName(edit->text());
+      ruleConnections_.push_back(QObject::connect(edit, &QLineEdit::textChanged, this, echoName));
     }
     return;
   }

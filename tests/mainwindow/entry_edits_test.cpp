@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -260,6 +261,28 @@ class EntryEditsTest : public QObject {
       }
     }
     QVERIFY2(stuck.isEmpty(), qPrintable(stuck.join(QLatin1Char(' '))));
+  }
+
+  // The name caption at the top of pages 2 to 4 shows the dossier shown
+  // when the form is attached to the store, and follows the name as it is typed.
+  void nameCaptionsFollowTheName() {
+    LifecycleSession s(kDossiers);
+    // The start again, with a named dossier as the current row.
+    s.Form().DetachDataModule();
+    s.Data().main().moveTo(1);
+    s.Form().AttachDataModule(s.Data());
+    auto* name = Find<QLineEdit>(s.Form(), "TECH_TITLE");
+    QVERIFY(!name->text().isEmpty());
+    const auto captions = [&s] {
+      QStringList texts;
+      for (const char* echo : {"TECH_TITLE2", "TECH_TITLE3", "TECH_TITLE4"})
+        texts << Find<QLabel>(s.Form(), echo)->text();
+      return texts;
+    };
+    QCOMPARE(captions(), QStringList(3, name->text()));
+    OpenStoredDossier(s, 1);
+    Type(name, QStringLiteral("Deck"));
+    QCOMPARE(captions(), QStringList(3, name->text()));
   }
 
   // A new dossier has its picture row from the start, its fifteen patent
