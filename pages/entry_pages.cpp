@@ -17,6 +17,7 @@
 #include "pages/save_checks.h"
 #include "pages/shown_controls.h"
 #include "pages/text_tables.h"
+#include "common/text_width.h"
 #include "store/data_module.h"
 #include "widgets/db_check_box.h"
 #include "widgets/db_edit.h"
@@ -201,6 +202,9 @@ void EntryPages::AttachRules(QWidget& control, store::TDM1& dm) {
 
   if (auto* edit = qobject_cast<Edit*>(&control)) {
     auto* bound = qobject_cast<DBEdit*>(edit);
+    // A field whose leaving converts widths holds converted text however its text reaches it.
+    if (bound != nullptr && (binding.exit == ExitRule::kEditExit || binding.exit == ExitRule::kEditExitSP))
+      bound->setStoredForm(NormalizeWidth);
     const auto changeRule = [&rules, edit, bound, &dm, change = binding.change] {
       if (bound != nullptr && bound->loading()) return;  // showing the field is no change
       switch (change) {
@@ -254,6 +258,9 @@ void EntryPages::AttachRules(QWidget& control, store::TDM1& dm) {
     return;
   }
   if (auto* memo = qobject_cast<DBMemo*>(&control)) {
+    if (binding.exit == ExitRule::kDescExit || binding.exit == ExitRule::kSummaryExit ||
+        binding.exit == ExitRule::kDescExitPatent)
+      memo->setStoredForm(NormalizeWidth);
     ruleConnections_.push_back(QObject::connect(memo, &DBMemo::changed, memo, [&rules, memo, change = binding.change] {
       if (memo->loading()) return;
       if (change == ChangeRule::kSummary) {

@@ -39,11 +39,12 @@ void DBEdit::showField() {
 bool DBEdit::flush() {
   if (!link_.bound() || !pending_) return true;
   QString refused;
-  const std::optional<std::string> bytes = ToSjis(text(), &refused);
+  std::optional<std::string> bytes = ToSjis(text(), &refused);
   if (!bytes) {  // only the program can have put it there
     ShowLater(this, messages(), RefusedCharacterMessage(refused));
     return false;
   }
+  *bytes = link_.toStoredForm(std::move(*bytes));
   pending_ = false;
   if (*bytes == store::FieldText(link_.shown())) return true;
   if (!link_.write(bytes->empty() ? store::Value() : store::Value(*bytes), this, messages(), text())) {
