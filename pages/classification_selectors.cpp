@@ -263,7 +263,10 @@ void ClassificationSelectors::SetGrpTitle() {
   }
 }
 
-void ClassificationSelectors::SetGrpData(store::Cursor& table, DBEdit& edit, LevelList& list) {
+void ClassificationSelectors::SetGrpData(store::Cursor& filtered, DBEdit& edit, LevelList& list) {
+  // The code is read against the whole table: a drop-down of another
+  // dossier may have left the list's cursor filtered to its range.
+  store::Cursor table(filtered.sharedTable());
   // A code the table does not hold leaves the list's text as it was.
   for (int row = 0; row < table.rowCount(); ++row) {
     if (CodeText(table, row) == edit.text()) {

@@ -17,6 +17,7 @@
 #include "pages/save_checks.h"
 #include "pages/shown_controls.h"
 #include "pages/text_tables.h"
+#include "common/text_width.h"
 #include "store/data_module.h"
 #include "widgets/db_check_box.h"
 #include "widgets/db_edit.h"
@@ -201,6 +202,9 @@ void EntryPages::AttachRules(QWidget& control, store::TDM1& dm) {
 
   if (auto* edit = qobject_cast<Edit*>(&control)) {
     auto* bound = qobject_cast<DBEdit*>(edit);
+    // A field whose leaving converts widths holds converted text however its text reaches it.
+    if (bound != nullptr && (binding.exit == ExitRule::kEditExit || binding.exit == ExitRule::kEditExitSP))
+      bound->setStoredForm(NormalizeWidth);
     const auto changeRule = [&rules, edit, bound, &dm, change = binding.change] {
       if (bound != nullptr && bound->loading()) return;  // showing the field is no change
       switch (change) {
@@ -241,16 +245,22 @@ void EntryPages::AttachRules(QWidget& control, store::TDM1& dm) {
       ruleConnections_.push_back(QObject::connect(edit, &Edit::entered, edit, [&rules] { rules.UsuallyEditEnter(); }));
     }
     if (edit->objectName() == QLatin1String("TECH_TITLE")) {
-      // The name is repeated at the top of the other pages.
-      ruleConnections_.push_back(QObject::connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) {
+      // The name is repeated at the top of the other pages, from the row
+      // already shown on: binding showed it before this connection.
+      const auto echoName = [this](const QString& text) {
         for (const char* echo : {"TECH_TITLE2", "TECH_TITLE3", "TECH_TITLE4"}) {
           if (auto* label = ControlAs<QLabel>(QString::fromLatin1(echo))) label->setText(text);
         }
-      }));
+      };
+      echoName(edit->text());
+      ruleConnections_.push_back(QObject::connect(edit, &QLineEdit::textChanged, this, echoName));
     }
     return;
   }
   if (auto* memo = qobject_cast<DBMemo*>(&control)) {
+    if (binding.exit == ExitRule::kDescExit || binding.exit == ExitRule::kSummaryExit ||
+        binding.exit == ExitRule::kDescExitPatent)
+      memo->setStoredForm(NormalizeWidth);
     ruleConnections_.push_back(QObject::connect(memo, &DBMemo::changed, memo, [&rules, memo, change = binding.change] {
       if (memo->loading()) return;
       if (change == ChangeRule::kSummary) {

@@ -39,18 +39,22 @@ void DBEdit::showField() {
 bool DBEdit::flush() {
   if (!link_.bound() || !pending_) return true;
   QString refused;
-  const std::optional<std::string> bytes = ToSjis(text(), &refused);
+  std::optional<std::string> bytes = ToSjis(text(), &refused);
   if (!bytes) {  // only the program can have put it there
     ShowLater(this, messages(), RefusedCharacterMessage(refused));
     return false;
   }
+  *bytes = link_.toStoredForm(std::move(*bytes));
   pending_ = false;
   if (*bytes == store::FieldText(link_.shown())) return true;
   if (!link_.write(bytes->empty() ? store::Value() : store::Value(*bytes), this, messages(), text())) {
     pending_ = true;  // the user's text stays, the field keeps its value
     return false;
   }
-  showField();  // the stored form: a number as the field keeps it
+  // The stored form: a number as the field keeps it. A date stays as typed,
+  // so that the format check before saving sees what the user wrote.
+  const store::FieldDef* def = link_.fieldDef();
+  if (def == nullptr || def->code() != store::TypeCode::kDate) showField();
   return true;
 }
 

@@ -24,6 +24,7 @@ class DBEdit : public Edit {
   // objectName unless it has one. Throws StoreError for an unknown field.
   void bind(store::Cursor& cursor, std::string_view field);
   void unbind() { link_.unbind(); }
+  void setStoredForm(FieldLink::StoredForm form) { link_.setStoredForm(std::move(form)); }
   const FieldLink& link() const { return link_; }
   store::Cursor* cursor() const { return link_.cursor(); }
   // The cursor is in edit or insert state (the exit rules ask this).

@@ -93,17 +93,19 @@ std::optional<std::string> DBMemo::storedText(QString* refused) const {
 bool DBMemo::flush() {
   if (!link_.bound() || !pending_) return true;
   QString refused;
-  const std::optional<std::string> bytes = storedText(&refused);
+  std::optional<std::string> bytes = storedText(&refused);
   if (!bytes) {
     ShowLater(this, messages_, RefusedCharacterMessage(refused));
     return false;
   }
+  *bytes = link_.toStoredForm(std::move(*bytes));
   pending_ = false;
   if (*bytes == store::FieldText(link_.shown())) return true;
   if (!link_.write(bytes->empty() ? store::Value() : store::Value(*bytes), this, messages_, toPlainText())) {
     pending_ = true;
     return false;
   }
+  if (ShownText(link_.shown()) != toPlainText()) showField();  // the stored form
   return true;
 }
 

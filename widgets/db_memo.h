@@ -29,6 +29,7 @@ class DBMemo : public QPlainTextEdit {
   // Binds and shows the field; objectName as DBEdit.
   void bind(store::Cursor& cursor, std::string_view field);
   void unbind() { link_.unbind(); }
+  void setStoredForm(FieldLink::StoredForm form) { link_.setStoredForm(std::move(form)); }
   const FieldLink& link() const { return link_; }
   store::Cursor* cursor() const { return link_.cursor(); }
   bool editing() const { return link_.editing(); }

@@ -56,6 +56,12 @@ class FieldLink {
   const store::Value& shown() const { return shown_; }
   void markShown() { shown_ = value(); }
 
+  // The form a text takes in the field (CP932 bytes in, bytes out), put in
+  // by the control whenever it writes its text, whatever the path.
+  using StoredForm = std::function<std::string(std::string_view)>;
+  void setStoredForm(StoredForm form) { storedForm_ = std::move(form); }
+  std::string toStoredForm(std::string bytes) const { return storedForm_ ? storedForm_(bytes) : bytes; }
+
   // Writes a value the user gave; when the field cannot hold it, tells the
   // user (`typed` is the text named in the message) and returns false.
   bool write(const store::Value& value, QObject* context, MessageService& messages, const QString& typed);
@@ -69,6 +75,7 @@ class FieldLink {
   int fieldIndex_ = -1;
   std::vector<int> subscriptions_;
   store::Value shown_;
+  StoredForm storedForm_;
   bool quiet_ = false;  // inside beginEdit or write: no reloads
 };
 

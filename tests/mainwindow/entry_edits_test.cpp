@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include <QTabBar>
 #include <QTest>
 
+#include "common/cp932_codec.h"
 #include "mainwindow/scroll_page.h"
 #include "pages/text_tables.h"
 #include "tests/mainwindow/lifecycle_fixture.h"
@@ -260,6 +262,74 @@ class EntryEditsTest : public QObject {
       }
     }
     QVERIFY2(stuck.isEmpty(), qPrintable(stuck.join(QLatin1Char(' '))));
+  }
+
+  // Text saved while the focus is still in its control is stored with the
+  // widths converted as leaving it converts them; afterwards, entering and
+  // leaving the control changes nothing.
+  void savedTextIsStoredConverted_data() {
+    QTest::addColumn<bool>("newDossier");
+    QTest::addColumn<QByteArray>("control");
+    QTest::newRow("new abstract") << true << QByteArray("SUMMARY");
+    QTest::newRow("stored abstract") << false << QByteArray("SUMMARY");
+    QTest::newRow("new subtitle") << true << QByteArray("TECH_SUBTITLE");
+    QTest::newRow("stored subtitle") << false << QByteArray("TECH_SUBTITLE");
+  }
+  void savedTextIsStoredConverted() {
+    QFETCH(bool, newDossier);
+    QFETCH(QByteArray, control);
+    LifecycleSession s(kDossiers);
+    if (newDossier) {
+      Action(s.Form(), "ActNew")->trigger();
+      QApplication::setActiveWindow(&s.Form());
+      Type(Find<QLineEdit>(s.Form(), "TECH_TITLE"), QStringLiteral("Deck"));
+    } else {
+      OpenStoredDossier(s, 1);
+    }
+    const std::string regNo = s.Data().main().fieldText("REG_NO");
+    QWidget* field = Find<QWidget>(s.Form(), control.constData());
+    const QString typed = QStringLiteral("ｶﾞｲﾖｳ１２");
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(field)) {
+      s.Form().ShowField(memo, -1, memo);
+      QApplication::processEvents();
+      memo->selectAll();
+      memo->insertPlainText(typed);
+    } else {
+      Type(qobject_cast<QLineEdit*>(field), typed);
+    }
+    s.Messages().Answer(kYes);
+    s.Form().Lifecycle()->ActPostExecute();
+    QVERIFY(!s.Form().PostButtonEnabled());
+
+    s.Form().ShowField(field, -1, field);
+    QApplication::processEvents();
+    Leave(*Button(s.Form(), "BitBtn2"));
+    QVERIFY2(!s.Form().PostButtonEnabled(), "entering and leaving switched the save state on");
+    s.CloseStore();
+    const std::string stored = FieldInFile(s.Store(), "NT_TBL_MAIN", "REG_NO", regNo, control.toStdString());
+    QCOMPARE(QString::fromStdString(Cp932ToUtf8(stored)).trimmed(), QStringLiteral("ガイヨウ12"));
+  }
+
+  // The name caption at the top of pages 2 to 4 shows the dossier shown
+  // when the form is attached to the store, and follows the name as it is typed.
+  void nameCaptionsFollowTheName() {
+    LifecycleSession s(kDossiers);
+    // The start again, with a named dossier as the current row.
+    s.Form().DetachDataModule();
+    s.Data().main().moveTo(1);
+    s.Form().AttachDataModule(s.Data());
+    auto* name = Find<QLineEdit>(s.Form(), "TECH_TITLE");
+    QVERIFY(!name->text().isEmpty());
+    const auto captions = [&s] {
+      QStringList texts;
+      for (const char* echo : {"TECH_TITLE2", "TECH_TITLE3", "TECH_TITLE4"})
+        texts << Find<QLabel>(s.Form(), echo)->text();
+      return texts;
+    };
+    QCOMPARE(captions(), QStringList(3, name->text()));
+    OpenStoredDossier(s, 1);
+    Type(name, QStringLiteral("Deck"));
+    QCOMPARE(captions(), QStringList(3, name->text()));
   }
 
   // A new dossier has its picture row from the start, its fifteen patent

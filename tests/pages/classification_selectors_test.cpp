@@ -141,6 +141,18 @@ class ClassificationSelectorsTest : public QObject {
     QVERIFY(List(3, 1).currentText().isEmpty());
   }
 
+  // Codes stored outside the range an earlier drop-down chose still show
+  // their titles, so that the completeness check sees them.
+  void storedCodesShowTheirTitlesAfterADropDown() {
+    Path(1, {QStringLiteral("共通工"), QStringLiteral("作業土工"), QStringLiteral("床掘り")});
+    for (const auto& [level, code] : {std::pair{1, "102"}, {2, "10205"}, {3, "1020501"}})
+      selectors().CodeEdit(level, 1)->setTextAndCaret(QString::fromLatin1(code), 0);
+    selectors().SetGrpTitle();
+    QCOMPARE(List(1, 1).currentText(), QStringLiteral("土工"));
+    QCOMPARE(List(2, 1).currentText(), QStringLiteral("土工A"));
+    QCOMPARE(List(3, 1).currentText(), QStringLiteral("掘削"));
+  }
+
   void levelCodesFormAPath_data() {
     QTest::addColumn<QStringList>("codes");
     QTest::addColumn<QStringList>("expected");

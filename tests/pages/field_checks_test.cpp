@@ -5,6 +5,8 @@
 
 #include "pages/save_checks.h"
 #include "tests/pages/pages_fixture.h"
+#include "store/data_module.h"
+#include "widgets/db_edit.h"
 #include "widgets/edit.h"
 
 namespace tessaline::test {
@@ -94,6 +96,19 @@ class FieldChecksTest : public QObject {
                                   << "評価年月日(その他の制度等による証明)：書式が誤っています。\r\nyyyy/mm/dd "
                                      "の形式で半角入力してください。"
                                   << "PageEVALUATE3" << 1075 << "EVALUATE_DATE4";
+  }
+
+  // A date the edit has already written into its field keeps its typed
+  // form, so that the check still refuses a date without leading zeros.
+  void writtenDateKeepsItsTypedForm() {
+    auto* date = store_->Control<DBEdit>("DB_REG_DATE");
+    store_->dm().main().edit();
+    date->setTextAndCaret(QStringLiteral("2005/4/1"), 0);
+    QVERIFY(date->flush());
+    QCOMPARE(date->text(), QStringLiteral("2005/4/1"));
+    QVERIFY(!store_->pages->Checks().CheckDossier());
+    QCOMPARE(QString::fromStdString(store_->messages.Shown().at(0).text),
+             QStringLiteral("記入年月日：書式が誤っています。\r\nyyyy/mm/dd の形式で半角入力してください。"));
   }
 
   void checks() {
