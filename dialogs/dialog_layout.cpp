@@ -14,7 +14,9 @@ QLabel* Label(QWidget* parent, const QString& text, int x, int y, int width) {
 void Row(QWidget* parent, int y, const QString& caption, QWidget* control, int width, const QString& hint) {
   Label(parent, caption, kCaptionX, y, kControlX - kCaptionX - 8);
   control->setGeometry(kControlX, y, width, kRowHeight);
-  if (!hint.isEmpty()) Label(parent, hint, kControlX + width + 10, y, 640 - kControlX - width);
+  // The hint reaches to the dialog's right margin, not past it.
+  const int hintX = kControlX + width + 10;
+  if (!hint.isEmpty()) Label(parent, hint, hintX, y, parent->width() - hintX - kCaptionX / 2);
 }
 
 QLabel* DeleteKeyHint(QWidget* parent, int y) {

@@ -108,6 +108,7 @@ DBEdit* TFrmCompare::NumberBox(const char* name, int x, int y, int width, bool e
   box->setInputMethodHints(Qt::ImhLatinOnly);
   box->setEnabled(enabled);
   if (enabled) {
+    box->setMaxLength(kTypedNumberLength);
     SetCharFilter(*box, pages::ChkValue);
     SetKeyDownHandler(*box, [box](const QKeyEvent& key) { return FieldRules::EditKeyDown(*box, key); });
   }
@@ -130,25 +131,27 @@ void TFrmCompare::BuildPanel() {
   Text(p, "（例： 100m, 1Km など）", 365, 32, 170);
   Text(p, "半角入力", 540, 32, 80);
 
-  Text(p, "新技術", 140, 62, 100);
-  Text(p, "従来技術", 280, 62, 100);
-  Text(p, "変化値", 420, 62, 100);
-  Text(p, "経済性", 20, 86, 80);
-  newCost_ = NumberBox("N_COST", 100, 84, 120, false);
+  // Wide enough for the largest totals and rates the typed numbers give.
+  constexpr int kNewX = 80, kOldX = 258, kRateX = 436, kFigureWidth = 150, kRateWidth = 190;
+  Text(p, "新技術", kNewX + 40, 62, 100);
+  Text(p, "従来技術", kOldX + 40, 62, 100);
+  Text(p, "変化値", kRateX + 60, 62, 100);
+  Text(p, "経済性", 20, 86, 60);
+  newCost_ = NumberBox("N_COST", kNewX, 84, kFigureWidth, false);
   newCost_->setToolTip(U("新技術の内訳で入力された金額の合計が表示されます。"));
-  Text(p, "円", 224, 86, 20);
-  oldCost_ = NumberBox("O_COST", 250, 84, 120, false);
+  Text(p, "円", kNewX + kFigureWidth + 4, 86, 20);
+  oldCost_ = NumberBox("O_COST", kOldX, 84, kFigureWidth, false);
   oldCost_->setToolTip(U("従来技術の内訳で入力された金額の合計が表示されます。"));
-  Text(p, "円", 374, 86, 20);
-  rateCost_ = NumberBox("RATE_COST", 410, 84, 70, false);
-  Text(p, "％", 484, 86, 20);
-  Text(p, "工程", 20, 114, 80);
-  newProcess_ = NumberBox("N_PROCESS", 100, 112, 120, true);
-  Text(p, "日", 224, 114, 20);
-  oldProcess_ = NumberBox("O_PROCESS", 250, 112, 120, true);
-  Text(p, "日", 374, 114, 20);
-  rateProcess_ = NumberBox("RATE_PROCESS", 410, 112, 70, false);
-  Text(p, "％", 484, 114, 20);
+  Text(p, "円", kOldX + kFigureWidth + 4, 86, 20);
+  rateCost_ = NumberBox("RATE_COST", kRateX, 84, kRateWidth, false);
+  Text(p, "％", kRateX + kRateWidth + 4, 86, 20);
+  Text(p, "工程", 20, 114, 60);
+  newProcess_ = NumberBox("N_PROCESS", kNewX, 112, kFigureWidth, true);
+  Text(p, "日", kNewX + kFigureWidth + 4, 114, 20);
+  oldProcess_ = NumberBox("O_PROCESS", kOldX, 112, kFigureWidth, true);
+  Text(p, "日", kOldX + kFigureWidth + 4, 114, 20);
+  rateProcess_ = NumberBox("RATE_PROCESS", kRateX, 112, kRateWidth, false);
+  Text(p, "％", kRateX + kRateWidth + 4, 114, 20);
   Text(p, "経済性と変化値は自動計算されます。", 20, 142, 300);
   Text(p, "変化値：  マイナスの場合は、低下を示す", 330, 142, 320);
 
@@ -229,13 +232,13 @@ QTableView* TFrmCompare::LineSection(const LineSectionSpec& spec, int y, CostLin
     });
   }
   const int totalY = gridY + kGridHeight + 40;
-  Text(panel_, "合計", 330, totalY + 2, 40);
+  Text(panel_, "合計", 300, totalY + 2, 40);
   total = new TRightEdit(messages_, panel_);
   total->setObjectName(QString::fromLatin1(spec.total));
-  total->setGeometry(370, totalY, 110, 22);
+  total->setGeometry(334, totalY, 150, 22);
   total->setText(QStringLiteral("0"));
   total->setEnabled(false);
-  Text(panel_, "円", 484, totalY + 2, 20);
+  Text(panel_, "円", 488, totalY + 2, 20);
   Text(panel_, "／", 504, totalY + 2, 20);
   unit = Text(panel_, "", 524, totalY + 2, 80, spec.unit);
   Text(panel_, "あたり", 604, totalY + 2, 50);

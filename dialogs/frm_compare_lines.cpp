@@ -19,7 +19,8 @@ namespace {
 using pages::FieldRules;
 namespace cc = cost_comparison;
 
-constexpr int kClientWidth = 621;
+// Wide enough for the hint beside the text fields to be read whole.
+constexpr int kClientWidth = 740;
 constexpr int kClientHeight = 302;
 constexpr const char* kTitle = "Tessaline";
 const char* const kHalfWidthHint = "(半角入力 例：5000 )";
@@ -59,7 +60,7 @@ CostLineDialog::CostLineDialog(const Kind& kind, MessageService& messages, QWidg
   quantity_ = AddEdit("F_VALUE", QStringLiteral("数量"), 72, 120, true, QString::fromUtf8(kHalfWidthHint));
   unit_ = AddEdit("F_UNIT", QStringLiteral("単位"), 102, 120, false);
   unitPrice_ = AddEdit("UNIT_PRICE", QStringLiteral("単価（円）"), 132, 120, true, QString::fromUtf8(kHalfWidthHint));
-  price_ = AddEdit("PRICE", QStringLiteral("金額（円）"), 162, 120, true);
+  price_ = AddEdit("PRICE", QStringLiteral("金額（円）"), 162, 150, true);
   price_->setEnabled(false);
   summary_ = AddEdit("SAMMARY", QStringLiteral("摘要"), 192, 250, false, textHint);
 
@@ -90,6 +91,7 @@ DBEdit* CostLineDialog::AddEdit(const char* name, const QString& caption, int y,
   DBEdit* edit = number ? new TRightDBEdit(Messages(), this) : new DBEdit(Messages(), this);
   edit->setObjectName(QString::fromLatin1(name));
   if (number) {
+    edit->setMaxLength(kTypedNumberLength);
     edit->setAttribute(Qt::WA_InputMethodEnabled, false);
     edit->setInputMethodHints(Qt::ImhLatinOnly);
   }

@@ -7,6 +7,11 @@ class QLineEdit;
 
 namespace tessaline {
 
+// The characters a typed number of the comparison takes (quantities, unit
+// prices, durations): enough for any real figure, and few enough that every
+// amount, total and rate computed from them fits the boxes that show it.
+inline constexpr int kTypedNumberLength = 8;
+
 void ShowFigure(QLineEdit& edit, double value);
 
 // The edit's text as a number: empty and text that is no number count as 0.

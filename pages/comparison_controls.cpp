@@ -39,7 +39,7 @@ constexpr const char* kNamedLabels[] = {"lblCompareCost", "lblCompareProcess", "
 QGroupBox* DirectionGroup(QWidget* panel, const char* name, const std::vector<const char*>& items, int x, int y) {
   auto* group = new QGroupBox(panel);
   group->setObjectName(QString::fromLatin1(name));
-  group->setGeometry(x, y, 260, 40);
+  group->setGeometry(x, y, 220, 40);
   auto* layout = new QHBoxLayout(group);
   layout->setContentsMargins(8, 2, 8, 2);
   auto* buttons = new QButtonGroup(group);
@@ -63,19 +63,21 @@ void LayOutComparison(PanelBuilder& b) {
   const int y = b.y();
   b.label(U("経済性"), x, y + 12, 70, QStringLiteral("lblCompareCost"));
   DirectionGroup(panel, "COMPARE_COST", {"向上", "同程度", "低下"}, x + 72, y);
-  QLabel* costValue = b.label(QStringLiteral("0"), x + 340, y + 12, 60, QStringLiteral("Label119"));
+  // Wide enough for the largest rate the comparison dialog can compute.
+  constexpr int kValueX = 296, kValueWidth = 184;
+  QLabel* costValue = b.label(QStringLiteral("0"), x + kValueX, y + 12, kValueWidth, QStringLiteral("Label119"));
   costValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  b.label(U("％"), x + 404, y + 12, 20, QStringLiteral("lblCostPercent"));
+  b.label(U("％"), x + kValueX + kValueWidth + 4, y + 12, 20, QStringLiteral("lblCostPercent"));
   b.label(U("工程"), x, y + 58, 70, QStringLiteral("lblCompareProcess"));
   DirectionGroup(panel, "COMPARE_PROCESS", {"短縮", "同程度", "増加"}, x + 72, y + 46);
-  QLabel* processValue = b.label(QStringLiteral("0"), x + 340, y + 58, 60, QStringLiteral("Label217"));
+  QLabel* processValue = b.label(QStringLiteral("0"), x + kValueX, y + 58, kValueWidth, QStringLiteral("Label217"));
   processValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  b.label(U("％"), x + 404, y + 58, 20, QStringLiteral("lblProcessPercent"));
+  b.label(U("％"), x + kValueX + kValueWidth + 4, y + 58, 20, QStringLiteral("lblProcessPercent"));
   auto* open = new QPushButton(U("活用の効果の根拠"), panel);
   open->setObjectName(QStringLiteral("btnCmp"));
   open->setGeometry(x + 72, y + 100, 180, 28);
   auto* chart = new ComparisonChart(panel);
-  chart->setGeometry(x + 450, y, 400, 132);
+  chart->setGeometry(x + 510, y, 360, 132);
   b.skip(140);
 }
 

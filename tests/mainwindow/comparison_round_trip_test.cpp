@@ -4,6 +4,7 @@
 // comparison is stored.
 
 #include <fstream>
+#include <random>
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -244,6 +245,176 @@ class ComparisonRoundTripTest : public QObject {
     QCOMPARE(RowsInFile(files, "NT_TBL_COMPARE_DETAIL", "REC_ID", IdOf(regNo)), 0);
     QCOMPARE(RowsInFile(files, "NT_TBL_COMPARE_MAIN", "REC_ID", IdOf(regNo)), 0);
     QCOMPARE(RowsInFile(files, "NT_TBL_DETAIL", "REG_NO", regNo), 1);
+  }
+
+  // Seeded random sequences of what a user does with the comparison: after
+  // every step the totals, rate and direction shown and held in the
+  // comparison row are those of the stored lines, and after a save the
+  // table files agree with the lines they hold.
+  void figuresFollowTheLinesThroughRandomUse() {
+    for (const unsigned seed : {1u, 2u, 3u, 4u, 5u}) {
+      QTemporaryDir dir;
+      const fs::path root = NewProgramFolder(dir);
+      Program p(root);
+      const std::string regNo = p.NewComparedDossier(QStringLiteral("従来工法"));
+      const std::string id = IdOf(regNo);
+      p.Save();
+      std::mt19937 random(seed);
+      const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+      TFrmCompare& compare = p.form->Compare();
+      const auto pending = [&] {
+        return p.data->cursor("NT_TBL_COMPARE_MAIN").state() != store::CursorState::kBrowse;
+      };
+      const auto open = [&] {
+        if (p.form->OnListPage()) {
+          QVERIFY(p.data->main().locate({"REG_NO"}, {store::Value(regNo)}));
+          Action(*p.form, "ActEdit")->trigger();
+        }
+        if (!compare.isVisible()) Button(*p.form, "btnCmp")->click();
+      };
+      const auto close = [&](const char* button) {
+        if (!compare.isVisible()) return;
+        if (pending()) p.messages.Answer(kYes);
+        test::Find<QPushButton>(compare, button)->click();
+      };
+      const auto lineDialog = [&](bool conventional) -> CostLineDialog& {
+        return conventional ? static_cast<CostLineDialog&>(compare.OldLines())
+                            : static_cast<CostLineDialog&>(compare.NewLines());
+      };
+      const auto lineCount = [&](bool conventional) {
+        return p.data->cursor(conventional ? "NT_TBL_COMPARE_DETAIL2" : "NT_TBL_COMPARE_DETAIL1").rowCount();
+      };
+      const char* const operations[] = {"add", "add minimised", "edit",    "delete", "durations",
+                                        "cancel", "ok",          "save",    "discard", "reopen"};
+      // The process rate of two duration texts, as the arithmetic computes it.
+      const auto processRate = [](const std::string& newDays, const std::string& oldDays) {
+        return FormatNumber(cost_comparison::ChangeRate(cost_comparison::ValueOrZero(newDays).value_or(0),
+                                                        cost_comparison::ValueOrZero(oldDays).value_or(0)));
+      };
+      const auto item = [](const std::string& rate) {
+        return cost_comparison::DirectionItem(cost_comparison::RateDirection(rate));
+      };
+      for (int step = 0; step < 100; ++step) {
+        const char* operation = operations[pick(std::size(operations))];
+        const bool conventional = pick(2) == 1;
+        const char* kind = conventional ? "Old" : "New";
+        const QString price = QString::number(1 + pick(5000));
+        const QString where = QStringLiteral("seed %1 step %2 (%3)").arg(seed).arg(step).arg(QLatin1String(operation));
+        const std::string op(operation);
+        if (op == "add" || op == "add minimised" || op == "edit") {
+          open();
+          if (op == "edit" && lineCount(conventional) == 0) continue;
+          test::Find<QPushButton>(compare, (QStringLiteral("BtnCmp") + kind + (op == "edit" ? "Edit" : "Add")).toLatin1())
+              ->click();
+          CostLineDialog& line = lineDialog(conventional);
+          if (!line.isVisible()) continue;  // fifty lines already
+          if (op != "edit")
+            for (const char* name : {"ITEM", "METHOD", "F_UNIT"}) p.Type(line, name, QStringLiteral("x"));
+          p.Type(line, "F_VALUE", QString::number(1 + pick(20)));
+          p.Type(line, "UNIT_PRICE", price);
+          if (op == "add minimised") {
+            line.showMinimized();
+            QApplication::processEvents();
+            line.showNormal();
+            QApplication::processEvents();
+          }
+          p.messages.Answer(kYes);
+          test::Find<QPushButton>(line, "BtnOk")->click();
+        } else if (op == "durations") {
+          open();
+          // Typing goes to the dialog as the active window, whatever was shown last.
+          compare.activateWindow();
+          QApplication::processEvents();
+          p.Type(compare, "N_PROCESS", QString::number(1 + pick(30)));
+          p.Type(compare, "O_PROCESS", QString::number(1 + pick(30)));
+        } else if (op == "delete") {
+          open();
+          if (lineCount(conventional) == 0) continue;
+          p.messages.Answer(kOk);
+          test::Find<QPushButton>(compare, (QStringLiteral("BtnCmp") + kind + "Del").toLatin1())->click();
+        } else if (op == "cancel") {
+          close("BtnCancel");
+        } else if (op == "ok") {
+          close("BtnOk");
+        } else if (op == "save") {
+          close("BtnOk");
+          if (p.form->OnListPage() || !p.form->PostButtonEnabled()) continue;
+          p.Save();
+          const fs::path files = root / "FLATT_FILES";
+          const cost_comparison::CostFigures figures = FiguresOfLines(files, id);
+          const auto compared = [&](const char* field) {
+            return StoredField(files, "NT_TBL_COMPARE_MAIN", "REC_ID", id, field);
+          };
+          const auto detail = [&](const char* field) {
+            return StoredField(files, "NT_TBL_DETAIL", "REG_NO", regNo, field);
+          };
+          const std::string rate = FormatNumber(figures.rate);
+          const std::string process = processRate(compared("N_PROCESS"), compared("O_PROCESS"));
+          const std::pair<std::string, std::string> saved[] = {
+              {compared("RATE_PROCESS"), process},
+              {detail("COMPARE_PROCESS"), std::to_string(item(process) + 1)},
+              {detail("COMPARE_PROCESS_RATE"),
+               FormatNumber(cost_comparison::WholeRate(ParseNumber(process).value_or(0)))},
+              {compared("N_COST"), FormatNumber(figures.newSum)},
+              {compared("O_COST"), FormatNumber(figures.conventionalSum)},
+              {compared("RATE_COST"), rate},
+              {detail("COMPARE_COST"),
+               std::to_string(item(rate) + 1)},
+              {detail("COMPARE_COST_RATE"), FormatNumber(figures.wholeRate)}};
+          for (const auto& [stored, expected] : saved)
+            QVERIFY2(stored == expected,
+                     qPrintable(where + QStringLiteral(": saved %1, lines give %2")
+                                           .arg(QString::fromStdString(stored), QString::fromStdString(expected))));
+        } else if (op == "discard") {
+          close("BtnOk");
+          if (p.form->OnListPage() || !Action(*p.form, "ActCancel")->isEnabled()) continue;
+          p.messages.Answer(kOk);
+          Action(*p.form, "ActCancel")->trigger();
+        } else {
+          close("BtnOk");
+          open();
+        }
+        QVERIFY2(p.messages.AllAnswersUsed(), qPrintable(where + QStringLiteral(": a question was not asked")));
+        if (p.form->OnListPage()) continue;
+        // The lines in memory, as the arithmetic computes their figures.
+        store::Cursor& lines = p.data->cursor("NT_TBL_COMPARE_DETAIL");
+        std::vector<std::optional<double>> amounts[2];
+        for (int row = 0; row < lines.rowCount(); ++row) {
+          if (store::FieldText(lines.valueAt(row, lines.fieldIndex("REC_ID"))) != id) continue;
+          double amount = 0;
+          if (lines.valueAt(row, lines.fieldIndex("PRICE")).asNumber(amount))
+            amounts[store::FieldText(lines.valueAt(row, lines.fieldIndex("RECORD_TYPE"))) == "1"].push_back(amount);
+        }
+        const cost_comparison::CostFigures figures = cost_comparison::RecomputeCostFigures(amounts[0], amounts[1]);
+        const QString rate = QString::fromStdString(FormatNumber(figures.rate));
+        store::Cursor& row = p.data->cursor("NT_TBL_COMPARE_MAIN");
+        const QString process = QString::fromStdString(processRate(row.fieldText("N_PROCESS"), row.fieldText("O_PROCESS")));
+        const std::pair<QString, QString> shown[] = {
+            {p.Edit(compare, "TOTAL_NEW_TECH").text(), QString::fromStdString(FormatNumber(figures.newSum))},
+            {p.Edit(compare, "TOTAL_OLD_TECH").text(), QString::fromStdString(FormatNumber(figures.conventionalSum))},
+            {p.Edit(compare, "RATE_COST").text(), rate},
+            {QString::fromStdString(row.fieldText("N_COST")), QString::fromStdString(FormatNumber(figures.newSum))},
+            {QString::fromStdString(row.fieldText("O_COST")),
+             QString::fromStdString(FormatNumber(figures.conventionalSum))},
+            {QString::fromStdString(row.fieldText("RATE_COST")), rate},
+            {p.Find<QLabel>("Label119").text(),
+             QString::fromStdString(cost_comparison::ChangeValueText(rate.toStdString()))},
+            {QString::number(p.Find<QGroupBox>("COMPARE_COST").findChild<QButtonGroup*>()->checkedId()),
+             QString::number(item(rate.toStdString()))},
+            {p.Edit(compare, "RATE_PROCESS").text(), process},
+            {QString::fromStdString(row.fieldText("RATE_PROCESS")), process},
+            {p.Find<QLabel>("Label217").text(),
+             QString::fromStdString(cost_comparison::ChangeValueText(process.toStdString()))},
+            {QString::number(p.Find<QGroupBox>("COMPARE_PROCESS").findChild<QButtonGroup*>()->checkedId()),
+             QString::number(item(process.toStdString()))}};
+        for (std::size_t i = 0; i < std::size(shown); ++i)
+          QVERIFY2(shown[i].first == shown[i].second,
+                   qPrintable(where + QStringLiteral(": figure %1 shows %2, lines give %3")
+                                         .arg(i)
+                                         .arg(shown[i].first, shown[i].second)));
+      }
+      close("BtnOk");
+    }
   }
 };
 

@@ -666,6 +666,64 @@ class ComparisonTest : public QObject {
     QVERIFY(rating->isEnabled());
     QCOMPARE(rating->itemIndex(), -1);
   }
+
+  // The widest figure each box can be given is shown whole: the largest
+  // quantity and unit price the line dialogs take, fifty such lines against
+  // the smallest conventional amount, the longest durations against the
+  // shortest; and the hints of the line dialogs stay inside them.
+  void everyFigureFitsItsBox() {
+    Comparing c;
+    c.Open();
+    CostLineDialog& line = c.Lines(false);
+    c.CompareButton("BtnCmpNewAdd")->click();
+    auto* quantity = Find<QLineEdit>(line, "F_VALUE");
+    auto* unitPrice = Find<QLineEdit>(line, "UNIT_PRICE");
+    Type(quantity, QString(40, QLatin1Char('9')));
+    Type(unitPrice, QString(40, QLatin1Char('9')));
+    QVERIFY2(quantity->text().size() < 40 && unitPrice->text().size() < 40, "a typed number has no length limit");
+    const auto largest = [](const QLineEdit& edit) {
+      return QString(edit.maxLength(), QLatin1Char('9')).toStdString();
+    };
+    const double lineAmount = *cost_comparison::LineAmount(largest(*quantity), largest(*unitPrice));
+    const double total = 50 * lineAmount;
+    auto* newDays = Find<QLineEdit>(c.compare, "N_PROCESS");
+    QVERIFY(newDays->maxLength() < 40);
+    const double days = *cost_comparison::ValueOrZero(largest(*newDays));
+    const auto shown = [](double value) { return QString::fromStdString(FormatNumber(value)); };
+    const auto fits = [](const QWidget& box, const QString& text) {
+      const bool edit = qobject_cast<const QLineEdit*>(&box) != nullptr;
+      const int available = edit ? box.width() - 8 : box.contentsRect().width();
+      const int needed = box.fontMetrics().horizontalAdvance(text);
+      if (needed <= available) return true;
+      qWarning("%s: \"%s\" needs %d px, has %d", qPrintable(box.objectName()), qPrintable(text), needed, available);
+      return false;
+    };
+    const std::pair<const char*, QString> figures[] = {
+        {"TOTAL_NEW_TECH", shown(total)},
+        {"TOTAL_OLD_TECH", shown(total)},
+        {"N_COST", shown(total)},
+        {"O_COST", shown(total)},
+        {"RATE_COST", shown(cost_comparison::ChangeRate(total, 0.01))},
+        {"N_PROCESS", shown(days)},
+        {"O_PROCESS", shown(days)},
+        {"RATE_PROCESS", shown(cost_comparison::ChangeRate(days, 0.01))},
+    };
+    bool allFit = fits(*Find<QLineEdit>(line, "PRICE"), shown(lineAmount));
+    for (const auto& [name, text] : figures) allFit = fits(*Find<QLineEdit>(c.compare, name), text) && allFit;
+    // The page shows the rates without their sign.
+    const std::pair<const char*, QString> rates[] = {
+        {"Label119", shown(-cost_comparison::ChangeRate(total, 0.01))},
+        {"Label217", shown(-cost_comparison::ChangeRate(days, 0.01))}};
+    for (const auto& [name, text] : rates) allFit = fits(*Find<QLabel>(c.form, name), text) && allFit;
+    QVERIFY(allFit);
+    for (CostLineDialog* dialog : {&c.Lines(false), &c.Lines(true)}) {
+      for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (label->text().isEmpty()) continue;
+        const QRect drawn(label->pos(), QSize(label->fontMetrics().horizontalAdvance(label->text()), label->height()));
+        QVERIFY2(fits(*label, label->text()) && dialog->rect().contains(drawn), qPrintable(label->text()));
+      }
+    }
+  }
 };
 
 }  // namespace tessaline::test
