@@ -86,6 +86,8 @@ DBEdit* ConstructionRecordDialog::TextEdit(const char* name, bool normalize) {
 
 void ConstructionRecordDialog::DateEdit(DBEdit* edit) {
   InputMethodOff(edit);
+  // An accepted date is shown again as yyyy/mm/dd.
+  edit->setShowsStoredDate(true);
   connect(edit, &QLineEdit::textChanged, edit, [edit] {
     if (!edit->loading()) FieldRules::EditSpaceCheck(*edit);
   });

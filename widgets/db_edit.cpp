@@ -51,10 +51,10 @@ bool DBEdit::flush() {
     pending_ = true;  // the user's text stays, the field keeps its value
     return false;
   }
-  // The stored form: a number as the field keeps it. A date stays as typed,
-  // so that the format check before saving sees what the user wrote.
+  // The stored form: a number as the field keeps it. A date stays as typed
+  // unless the edit shows dates in their stored form.
   const store::FieldDef* def = link_.fieldDef();
-  if (def == nullptr || def->code() != store::TypeCode::kDate) showField();
+  if (def == nullptr || def->code() != store::TypeCode::kDate || showsStoredDate_) showField();
   return true;
 }
 

@@ -33,6 +33,10 @@ class DBEdit : public Edit {
   bool loading() const { return loading_; }
   // Writes a text not yet in the field now; false when the field refused it.
   bool flush();
+  // After writing, a date field's edit keeps the text as typed, so that the
+  // format check before saving sees what the user wrote; an edit that shows
+  // an accepted date again in its stored form says so here.
+  void setShowsStoredDate(bool shows) { showsStoredDate_ = shows; }
 
  protected:
   void afterExit() override { flush(); }
@@ -43,6 +47,7 @@ class DBEdit : public Edit {
   FieldLink link_;
   bool loading_ = false;
   bool pending_ = false;  // the text changed since the field was shown
+  bool showsStoredDate_ = false;
 };
 
 class TRightDBEdit : public DBEdit {
