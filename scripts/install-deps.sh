@@ -20,6 +20,8 @@ packages=(
   # the Debian package: cpack's dependency scan, its check, the unprivileged
   # start of the package test
   dpkg-dev file lintian util-linux
+  # validators of the desktop entry and the software centres' metadata
+  desktop-file-utils appstream
 )
 
 missing=()
