@@ -26,6 +26,7 @@
 #include "mainwindow/qt_message_service.h"
 #include "mainwindow/screenshots.h"
 #include "mainwindow/start_failure.h"
+#include "mainwindow/window_place.h"
 #include "pages/entry_pages.h"
 #include "store/data_module.h"
 
@@ -34,6 +35,8 @@ int main(int argc, char* argv[]) {
   sinceStart.start();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tessaline"));
+  // The user's settings: $XDG_CONFIG_HOME/Tessaline/Tessaline.conf.
+  QApplication::setOrganizationName(QStringLiteral("Tessaline"));
   tessaline::SetUpJapaneseUi(app);
 
   tessaline::QtMessageService messages;
@@ -84,8 +87,11 @@ int main(int argc, char* argv[]) {
   QObject::connect(&mainForm, &tessaline::TFrmMain::HelpRequested, &helpForm, &tessaline::THelpFrm::BtnHelpClick);
   tessaline::EndProgramWithMainWindow(mainForm, helpForm);
 
+  const bool placed = tessaline::RestoreWindowPlace(mainForm);
   mainForm.show();
-  tessaline::CentreOnScreen(mainForm);
+  if (!placed) tessaline::CentreOnScreen(mainForm);
+  QObject::connect(&mainForm, &tessaline::TFrmMain::Closed, &mainForm,
+                   [&mainForm] { tessaline::RememberWindowPlace(mainForm); });
   tessaline::CentreOnScreen(helpForm);
   // Layout review: pictures of every page, then quit.
   if (const QString shots = qEnvironmentVariable("TESSALINE_SCREENSHOTS"); !shots.isEmpty()) {
