@@ -26,6 +26,7 @@
 #include "mainwindow/qt_message_service.h"
 #include "mainwindow/screenshots.h"
 #include "mainwindow/start_failure.h"
+#include "mainwindow/version_info.h"
 #include "mainwindow/window_place.h"
 #include "pages/entry_pages.h"
 #include "store/data_module.h"
@@ -85,6 +86,10 @@ int main(int argc, char* argv[]) {
   mainForm.AttachDataModule(dataModule);
   tessaline::THelpFrm helpForm(mainForm.Help());
   QObject::connect(&mainForm, &tessaline::TFrmMain::HelpRequested, &helpForm, &tessaline::THelpFrm::BtnHelpClick);
+  const bool perUserFolder = home.root != std::filesystem::path(QApplication::applicationDirPath().toStdString());
+  QObject::connect(&helpForm, &tessaline::THelpFrm::VersionRequested, &helpForm, [&messages, &folder, perUserFolder] {
+    messages.Show(tessaline::VersionMessage(folder.Root(), perUserFolder));
+  });
   tessaline::EndProgramWithMainWindow(mainForm, helpForm);
 
   const bool placed = tessaline::RestoreWindowPlace(mainForm);
