@@ -31,6 +31,7 @@
 #include "mainwindow/preview_page.h"
 #include "mainwindow/qt_file_dialog_service.h"
 #include "mainwindow/qt_progress_service.h"
+#include "mainwindow/remembered_layout.h"
 #include "mainwindow/scroll_page.h"
 #include "mainwindow/start_failure.h"
 #include "pages/comparison_controls.h"
@@ -223,6 +224,7 @@ void TFrmMain::AttachDataModule(store::TDM1& dataModule) {
   // The list needs only NT_TBL_MAIN, read before the others.
   BindGrid(*listPage_->Grid(), dataModule.main(),
            {{"REG_NO", QStringLiteral("登録番号"), 80, false}, {"TECH_TITLE", QStringLiteral("技術名称"), 878}});
+  RestoreColumnWidths(*listPage_->Grid());
   if (dataModule.TablesRead()) {
     AwaitTables();
     return;

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTableView>
 #include <QTimer>
 
 #include "common/program_folder.h"
@@ -27,7 +28,7 @@
 #include "mainwindow/screenshots.h"
 #include "mainwindow/start_failure.h"
 #include "mainwindow/version_info.h"
-#include "mainwindow/window_place.h"
+#include "mainwindow/remembered_layout.h"
 #include "pages/entry_pages.h"
 #include "store/data_module.h"
 
@@ -95,8 +96,10 @@ int main(int argc, char* argv[]) {
   const bool placed = tessaline::RestoreWindowPlace(mainForm);
   mainForm.show();
   if (!placed) tessaline::CentreOnScreen(mainForm);
-  QObject::connect(&mainForm, &tessaline::TFrmMain::Closed, &mainForm,
-                   [&mainForm] { tessaline::RememberWindowPlace(mainForm); });
+  QObject::connect(&mainForm, &tessaline::TFrmMain::Closed, &mainForm, [&mainForm] {
+    tessaline::RememberWindowPlace(mainForm);
+    tessaline::RememberColumnWidths(*mainForm.findChild<QTableView*>(QStringLiteral("DBGrid1")));
+  });
   tessaline::CentreOnScreen(helpForm);
   // Layout review: pictures of every page, then quit.
   if (const QString shots = qEnvironmentVariable("TESSALINE_SCREENSHOTS"); !shots.isEmpty()) {

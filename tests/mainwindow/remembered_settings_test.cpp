@@ -7,12 +7,15 @@
 #include <QFileDialog>
 #include <QScreen>
 #include <QSettings>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
 #include "mainwindow/qt_file_dialog_service.h"
-#include "mainwindow/window_place.h"
+#include "mainwindow/remembered_layout.h"
+#include "tests/mainwindow/lifecycle_fixture.h"
 
 namespace tessaline::test {
 
@@ -105,6 +108,22 @@ class RememberedSettingsTest : public QObject {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QVERIFY2(screen.contains(after.geometry()), qPrintable(QStringLiteral("%1,%2").arg(after.x()).arg(after.y())));
     QCOMPARE(after.size(), QSize(300, 200));
+  }
+
+  // The list's columns as the user left them, over the widths the list's
+  // model brings when the store is opened.
+  void theListsColumnsKeepTheirWidths() {
+    QSettings().setValue(QStringLiteral("DossierList/columnWidths"), QList<QVariant>{0, 350});
+    LifecycleSession s(2);
+    auto* list = s.Form().findChild<QTableView*>(QStringLiteral("DBGrid1"));
+    QCOMPARE(list->columnWidth(1), 350);
+    list->setColumnWidth(1, 420);
+    RememberColumnWidths(*list);
+    QTableView later;
+    QStandardItemModel model(1, 2);
+    later.setModel(&model);
+    RestoreColumnWidths(later);
+    QCOMPARE(later.columnWidth(1), 420);
   }
 
   // No desktop folder: the dialogs open in the documents or the home folder,
