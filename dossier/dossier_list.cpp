@@ -115,7 +115,6 @@ std::vector<ListedDossier> ListDossiers(const Table& main, const Table& detail, 
   const int level1 = main.fieldIndex(ClassificationCodeField(1, 1));
   const auto details = DetailTexts(detail);
   const auto classificationTitles = CodeTitles(level1Codes);
-  const JapaneseCollation collation;
 
   std::vector<ListedDossier> dossiers;
   dossiers.reserve(main.rowCount());
@@ -123,21 +122,35 @@ std::vector<ListedDossier> ListDossiers(const Table& main, const Table& detail, 
     const Row& row = main.row(id);
     ListedDossier& d = dossiers.emplace_back();
     d.row = id;
-    const std::string number = Text(row, regNo);
+    std::string number = Text(row, regNo);
     const auto classification = classificationTitles.find(Text(row, level1));
     d.shown = {number, Text(row, title),
                classification == classificationTitles.end() ? std::string() : classification->second,
                Text(row, year), Text(row, entered)};
-    for (std::size_t c = 0; c < kListColumnCount; ++c)
-      d.sortKeys[c] = SortKey(static_cast<ListColumn>(c), d.shown[c], collation);
     const auto found = details.find(number);
     const std::pair<std::string, std::string> none;
     const auto& [sales, conventional] = found == details.end() ? none : found->second;
-    for (const std::string& searched : {number, d.shown[1], Text(row, subtitle), Text(row, developer),
-                                        sales, conventional})
-      d.searchable += SearchForm(searched) + '\n';
+    d.searched = {std::move(number), d.shown[1], Text(row, subtitle), Text(row, developer), sales, conventional};
   }
   return dossiers;
+}
+
+void PrepareSearch(std::vector<ListedDossier>& dossiers) {
+  for (ListedDossier& d : dossiers) {
+    if (!d.searchable.empty()) continue;  // at least its line breaks once made
+    for (const std::string& searched : d.searched) d.searchable += SearchForm(searched) + '\n';
+  }
+}
+
+void PrepareSortKeys(std::vector<ListedDossier>& dossiers, ListColumn column) {
+  const auto c = static_cast<std::size_t>(column);
+  std::optional<JapaneseCollation> collation;
+  for (ListedDossier& d : dossiers) {
+    if (d.sortKeyMade[c]) continue;
+    if (!collation) collation.emplace();
+    d.sortKeys[c] = SortKey(column, d.shown[c], *collation);
+    d.sortKeyMade[c] = true;
+  }
 }
 
 DossierSearch::DossierSearch(std::string_view typed)
@@ -155,8 +168,10 @@ bool ListedBefore(const ListedDossier& a, const ListedDossier& b, ListColumn col
   return descending ? right < left : left < right;
 }
 
-std::vector<std::size_t> FindAndSort(const std::vector<ListedDossier>& dossiers, const DossierSearch& search,
+std::vector<std::size_t> FindAndSort(std::vector<ListedDossier>& dossiers, const DossierSearch& search,
                                      ListColumn column, bool descending) {
+  PrepareSearch(dossiers);
+  PrepareSortKeys(dossiers, column);
   std::vector<std::size_t> found;
   for (std::size_t i = 0; i < dossiers.size(); ++i)
     if (search.Matches(dossiers[i])) found.push_back(i);

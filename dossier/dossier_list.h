@@ -27,11 +27,16 @@ struct ListedDossier {
   // What the columns show, CP932 as stored (the classification: the title
   // of its level-1 code).
   std::array<std::string, kListColumnCount> shown;
-  // Byte strings that order as the column sorts (dates as dates, numbers
-  // as numbers, text in the Japanese collation); empty for an empty value.
+  // The searched fields, CP932: number, title, subtitle, developing
+  // company, sales company, conventional technology.
+  std::array<std::string, 6> searched;
+  // Made when first needed (PrepareSearch, PrepareSortKeys), so that a
+  // list nobody searches or sorts costs no more than its texts:
+  // byte strings that order as the column sorts (dates as dates, numbers as
+  // numbers, text in the Japanese collation), empty for an empty value,
   std::array<std::string, kListColumnCount> sortKeys;
-  // The search form of every searched field, one a line: number, title,
-  // subtitle, developing company, sales company, conventional technology.
+  std::array<bool, kListColumnCount> sortKeyMade{};
+  // and the search form of the searched fields, one a line.
   std::string searchable;
 
   const std::string& Shown(ListColumn column) const { return shown[static_cast<std::size_t>(column)]; }
@@ -44,11 +49,16 @@ struct ListedDossier {
 std::vector<ListedDossier> ListDossiers(const store::Table& main, const store::Table& detail,
                                         const store::Table& level1Codes);
 
+// Makes what a search of the dossiers, or their sort by `column`, needs.
+void PrepareSearch(std::vector<ListedDossier>& dossiers);
+void PrepareSortKeys(std::vector<ListedDossier>& dossiers, ListColumn column);
+
 // A search as the user typed it (UTF-8), matched with the search forms of
 // both sides; an empty search matches every dossier.
 class DossierSearch {
  public:
   explicit DossierSearch(std::string_view typed);
+  // `dossier` made ready by PrepareSearch.
   bool Matches(const ListedDossier& dossier) const;
 
  private:
@@ -56,13 +66,13 @@ class DossierSearch {
   std::optional<std::string> form_;  // nothing: no dossier can hold what was typed
 };
 
-// Whether `a` comes before `b` in the list sorted by `column`: empty values
-// last whichever the direction.
+// Whether `a` comes before `b` in the list sorted by `column` (their keys
+// made by PrepareSortKeys): empty values last whichever the direction.
 bool ListedBefore(const ListedDossier& a, const ListedDossier& b, ListColumn column, bool descending);
 
 // The dossiers that match `search`, as positions into `dossiers`, in the
 // order of `column`; equal ones keep their stored order.
-std::vector<std::size_t> FindAndSort(const std::vector<ListedDossier>& dossiers, const DossierSearch& search,
+std::vector<std::size_t> FindAndSort(std::vector<ListedDossier>& dossiers, const DossierSearch& search,
                                      ListColumn column, bool descending);
 
 }  // namespace tessaline

@@ -58,9 +58,22 @@ void DossierListModel::Reload() {
   std::vector<ListedDossier> read =
       ListDossiers(dataModule.table("NT_TBL_MAIN"), TableOrEmpty(dataModule, "NT_TBL_DETAIL", noDetail),
                    TableOrEmpty(dataModule, ClassificationCodeTable(1), noCodes));
+  if (searched_) tessaline::PrepareSearch(read);
+  for (std::size_t column = 0; column < kListColumnCount; ++column)
+    if (sorted_[column]) tessaline::PrepareSortKeys(read, static_cast<ListColumn>(column));
   beginResetModel();
   dossiers_ = std::move(read);
   endResetModel();
+}
+
+void DossierListModel::PrepareSearch() {
+  searched_ = true;
+  tessaline::PrepareSearch(dossiers_);
+}
+
+void DossierListModel::PrepareSortKeys(ListColumn column) {
+  sorted_[static_cast<std::size_t>(column)] = true;
+  tessaline::PrepareSortKeys(dossiers_, column);
 }
 
 int DossierListModel::RowOf(store::RowId id) const {
@@ -99,6 +112,7 @@ void DossierListFilter::SetSearch(const QString& typed) {
   if (typed == typed_) return;
   typed_ = typed;
   search_ = DossierSearch(typed.toStdString());
+  list_.PrepareSearch();
   invalidateRowsFilter();
   // The marks of the rows that stay.
   if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole});
@@ -111,6 +125,11 @@ QVariant DossierListFilter::data(const QModelIndex& index, int role) const {
   if (!searched || !source.isValid()) return {};
   const std::string& shown = list_.Dossier(source.row()).Shown(ColumnOf(source));
   return SearchForm(shown).find(*searched) != std::string::npos ? QVariant(kFoundMark) : QVariant();
+}
+
+void DossierListFilter::sort(int column, Qt::SortOrder order) {
+  if (column >= 0 && column < static_cast<int>(kListColumnCount)) list_.PrepareSortKeys(static_cast<ListColumn>(column));
+  QSortFilterProxyModel::sort(column, order);
 }
 
 bool DossierListFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const {

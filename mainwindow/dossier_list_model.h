@@ -41,6 +41,10 @@ class DossierListModel : public QAbstractTableModel {
   // NT_TBL_MAIN may still be being read: their columns stay empty then).
   void Reload();
   const ListedDossier& Dossier(int row) const { return dossiers_.at(static_cast<std::size_t>(row)); }
+  // Makes what a search, or a sort by `column`, needs; a list read anew
+  // gets it again at once.
+  void PrepareSearch();
+  void PrepareSortKeys(ListColumn column);
   // The model row of NT_TBL_MAIN's row `id`; -1 when it has none.
   int RowOf(store::RowId id) const;
 
@@ -53,6 +57,8 @@ class DossierListModel : public QAbstractTableModel {
   store::TDM1& dataModule_;
   std::vector<int> subscriptions_;
   std::vector<ListedDossier> dossiers_;
+  bool searched_ = false;
+  std::array<bool, kListColumnCount> sorted_{};
 };
 
 // The search and the sort over the list, which it owns.
@@ -67,6 +73,7 @@ class DossierListFilter : public QSortFilterProxyModel {
   void SetSearch(const QString& typed);
   // Cells whose text holds what was searched for are marked.
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
  protected:
   bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;

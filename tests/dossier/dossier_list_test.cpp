@@ -51,7 +51,7 @@ std::vector<ListedDossier> List(const std::vector<Dossier>& dossiers) {
 }
 
 // Registration numbers of the dossiers `search` finds, in stored order.
-std::vector<std::string> Found(const std::vector<ListedDossier>& listed, std::string_view search) {
+std::vector<std::string> Found(std::vector<ListedDossier>& listed, std::string_view search) {
   std::vector<std::string> numbers;
   for (const std::size_t i : FindAndSort(listed, DossierSearch(search), ListColumn::kRegNo, false))
     numbers.push_back(listed[i].Shown(ListColumn::kRegNo));
@@ -59,7 +59,7 @@ std::vector<std::string> Found(const std::vector<ListedDossier>& listed, std::st
 }
 
 TEST(DossierList, SearchFindsEveryWayOfWritingTheSameWord) {
-  const auto listed = List({
+  auto listed = List({
       {{{"REG_NO", "XXK-000123"}, {"TECH_TITLE", "ｺﾝｸﾘｰﾄ補修工法"}}, {}},
       {{{"REG_NO", "XXK-000124"}, {"TECH_TITLE", "ABC工法"}, {"TECH_SUBTITLE", "第１２３号"}}, {}},
       {{{"REG_NO", "XXK-000200"}, {"TECH_TITLE", "鋼橋"}, {"TECH_DVLP_COMPANY", "かわせみ建設"}},
@@ -91,7 +91,7 @@ TEST(DossierList, SearchFindsEveryWayOfWritingTheSameWord) {
 }
 
 // The column's values top to bottom after sorting.
-std::vector<std::string> Sorted(const std::vector<ListedDossier>& listed, ListColumn column, bool descending) {
+std::vector<std::string> Sorted(std::vector<ListedDossier>& listed, ListColumn column, bool descending) {
   std::vector<std::string> shown;
   for (const std::size_t i : FindAndSort(listed, DossierSearch(""), column, descending))
     shown.push_back(Cp932ToUtf8(listed[i].Shown(column)));
@@ -99,7 +99,7 @@ std::vector<std::string> Sorted(const std::vector<ListedDossier>& listed, ListCo
 }
 
 TEST(DossierList, ColumnsSortAsTheirValuesMeanWithEmptyValuesLast) {
-  const auto listed = List({
+  auto listed = List({
       {{{"REG_NO", "XXK-000003"}, {"TECH_TITLE", "う工法"}, {"TECH_DVLP_YEAR", "998"},
         {"DB_REG_DATE", "2024/05/01"}, {"LEVEL1_COMBO", "102"}},
        {}},
