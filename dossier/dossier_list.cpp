@@ -23,7 +23,9 @@ using store::Row;
 using store::RowId;
 using store::Table;
 
-constexpr const char* kColumnNames[kListColumnCount] = {"regno", "title", "class", "year", "entry"};
+constexpr const char* kColumnNames[kListColumnCount] = {"regno", "title", "class", "year", "entry", "state"};
+constexpr const char* kComplete = "\x8A\xAE\x97\xB9";  // 完了
+constexpr const char* kProblemsSuffix = "\x8C\x8F";      // 件
 
 std::string Text(const Row& row, int field) {
   return field < 0 ? std::string() : std::string(TrimBlanks(FieldText(row[static_cast<std::size_t>(field)])));
@@ -66,6 +68,8 @@ std::string SortKey(ListColumn column, const std::string& shown, const JapaneseC
       return collation.Key(shown);
     case ListColumn::kDevelopmentYear:
       return NumberKey(shown);
+    case ListColumn::kProblems:  // made with the count (SetProblemCount)
+      return {};
     case ListColumn::kRegNo:
     case ListColumn::kEntryDate:  // yyyy/mm/dd: the text orders as the date
       break;
@@ -126,13 +130,22 @@ std::vector<ListedDossier> ListDossiers(const Table& main, const Table& detail, 
     const auto classification = classificationTitles.find(Text(row, level1));
     d.shown = {number, Text(row, title),
                classification == classificationTitles.end() ? std::string() : classification->second,
-               Text(row, year), Text(row, entered)};
+               Text(row, year), Text(row, entered), std::string()};
     const auto found = details.find(number);
     const std::pair<std::string, std::string> none;
     const auto& [sales, conventional] = found == details.end() ? none : found->second;
     d.searched = {std::move(number), d.shown[1], Text(row, subtitle), Text(row, developer), sales, conventional};
+    SetProblemCount(d, std::nullopt);
   }
   return dossiers;
+}
+
+void SetProblemCount(ListedDossier& dossier, std::optional<int> problems) {
+  const auto c = static_cast<std::size_t>(ListColumn::kProblems);
+  dossier.shown[c] = !problems ? std::string() : *problems == 0 ? kComplete : std::to_string(*problems) + kProblemsSuffix;
+  // Complete first, then by the number of problems.
+  dossier.sortKeys[c] = problems ? NumberKey(std::to_string(*problems)) : std::string();
+  dossier.sortKeyMade[c] = true;
 }
 
 void PrepareSearch(std::vector<ListedDossier>& dossiers) {

@@ -15,10 +15,11 @@
 
 namespace tessaline {
 
-enum class ListColumn { kRegNo, kTitle, kClassification, kDevelopmentYear, kEntryDate };
-inline constexpr std::size_t kListColumnCount = 5;
+enum class ListColumn { kRegNo, kTitle, kClassification, kDevelopmentYear, kEntryDate, kProblems };
+inline constexpr std::size_t kListColumnCount = 6;
 
-// The column's name on the command line: "regno", "title", "class", "year", "entry".
+// The column's name on the command line: "regno", "title", "class", "year",
+// "entry", "state".
 const char* ListColumnName(ListColumn column);
 std::optional<ListColumn> ListColumnNamed(std::string_view name);
 
@@ -48,6 +49,10 @@ struct ListedDossier {
 // of the first classification level, read whole) the classification title.
 std::vector<ListedDossier> ListDossiers(const store::Table& main, const store::Table& detail,
                                         const store::Table& level1Codes);
+
+// The state column: "完了" for a dossier whose check report lists nothing,
+// else the number of problems it lists ("3件"); empty while not counted.
+void SetProblemCount(ListedDossier& dossier, std::optional<int> problems);
 
 // Makes what a search of the dossiers, or their sort by `column`, needs.
 void PrepareSearch(std::vector<ListedDossier>& dossiers);

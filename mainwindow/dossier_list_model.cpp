@@ -18,7 +18,7 @@ namespace tessaline {
 
 namespace {
 
-const char* const kTitles[kListColumnCount] = {"登録番号", "技術名称", "分類", "開発年", "記入年月日"};
+const char* const kTitles[kListColumnCount] = {"登録番号", "技術名称", "分類", "開発年", "記入年月日", "入力チェック"};
 const QColor kFoundMark(255, 236, 140);
 
 ListColumn ColumnOf(const QModelIndex& index) { return static_cast<ListColumn>(index.column()); }
@@ -58,12 +58,34 @@ void DossierListModel::Reload() {
   std::vector<ListedDossier> read =
       ListDossiers(dataModule.table("NT_TBL_MAIN"), TableOrEmpty(dataModule, "NT_TBL_DETAIL", noDetail),
                    TableOrEmpty(dataModule, ClassificationCodeTable(1), noCodes));
+  ShowProblemCounts(read);
   if (searched_) tessaline::PrepareSearch(read);
   for (std::size_t column = 0; column < kListColumnCount; ++column)
     if (sorted_[column]) tessaline::PrepareSortKeys(read, static_cast<ListColumn>(column));
   beginResetModel();
   dossiers_ = std::move(read);
   endResetModel();
+  if (counter_) counter_->CountSoon();
+}
+
+void DossierListModel::CountProblems() {
+  if (!counter_) {
+    counter_ = std::make_unique<ProblemCounter>(dataModule_.folder(), [this](const ProblemCounter::Counts& counts) {
+      problemCounts_ = counts;
+      ShowProblemCounts(dossiers_);
+      const int column = static_cast<int>(ListColumn::kProblems);
+      if (!dossiers_.empty()) emit dataChanged(index(0, column), index(rowCount() - 1, column));
+    });
+  }
+  counter_->CountSoon();
+}
+
+// A dossier saved since the last count shows no state until the next one.
+void DossierListModel::ShowProblemCounts(std::vector<ListedDossier>& dossiers) const {
+  for (ListedDossier& dossier : dossiers) {
+    const auto found = problemCounts_.find(dossier.Shown(ListColumn::kRegNo));
+    SetProblemCount(dossier, found == problemCounts_.end() ? std::nullopt : std::optional(found->second));
+  }
 }
 
 void DossierListModel::PrepareSearch() {

@@ -6,12 +6,15 @@
 // Edit, Delete, export and the check act on the dossier chosen.
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include <QAbstractTableModel>
 #include <QSortFilterProxyModel>
 
 #include "dossier/dossier_list.h"
+#include "mainwindow/problem_counter.h"
 
 class QTableView;
 
@@ -41,6 +44,10 @@ class DossierListModel : public QAbstractTableModel {
   // NT_TBL_MAIN may still be being read: their columns stay empty then).
   void Reload();
   const ListedDossier& Dossier(int row) const { return dossiers_.at(static_cast<std::size_t>(row)); }
+  // From now on counts in the background, after each reading of the list,
+  // the problems of every stored dossier for the state column.
+  void CountProblems();
+
   // Makes what a search, or a sort by `column`, needs; a list read anew
   // gets it again at once.
   void PrepareSearch();
@@ -59,6 +66,10 @@ class DossierListModel : public QAbstractTableModel {
   std::vector<ListedDossier> dossiers_;
   bool searched_ = false;
   std::array<bool, kListColumnCount> sorted_{};
+  std::map<std::string, int> problemCounts_;  // by registration number, as last counted
+  std::unique_ptr<ProblemCounter> counter_;
+
+  void ShowProblemCounts(std::vector<ListedDossier>& dossiers) const;
 };
 
 // The search and the sort over the list, which it owns.

@@ -38,7 +38,8 @@ class ListPage : public QWidget {
   // Lists the store's dossiers (searched as the box says, in the sort last
   // chosen); the list is read anew when its rows change or Reload() asks.
   void ShowDossiers(store::TDM1& dataModule);
-  // Reads the list again (the tables after NT_TBL_MAIN have been read).
+  // Reads the list again (the tables after NT_TBL_MAIN have been read) and
+  // from now on counts the problems of the stored dossiers in the background.
   void Reload();
   // Lets go of the store: the list is empty.
   void Clear();

@@ -9,6 +9,8 @@
 #include <QtTest>
 
 #include "common/cp932_codec.h"
+#include "dossier/check_report.h"
+#include "dossier/testing/full_dossier.h"
 #include "mainwindow/list_page.h"
 #include "tests/mainwindow/lifecycle_fixture.h"
 
@@ -38,11 +40,20 @@ QString CursorNumber(LifecycleSession& s) {
   return QString::fromStdString(Cp932ToUtf8(s.Data().main().fieldText("REG_NO")));
 }
 
-QString Title(LifecycleSession& s, const QString& number) {
+QString Cell(LifecycleSession& s, const QString& number, int column) {
   const QAbstractItemModel& model = *List(s)->model();
   for (int row = 0; row < model.rowCount(); ++row)
-    if (model.index(row, 0).data().toString() == number) return model.index(row, 1).data().toString();
+    if (model.index(row, 0).data().toString() == number) return model.index(row, column).data().toString();
   return {};
+}
+
+QString Title(LifecycleSession& s, const QString& number) { return Cell(s, number, 1); }
+QString State(LifecycleSession& s, const QString& number) { return Cell(s, number, 5); }
+
+// What the state column should say: the check report's problems counted.
+QString ExpectedState(LifecycleSession& s, const QString& number) {
+  const std::size_t problems = store::CheckReport(s.Data(), number.toStdString()).size();
+  return problems == 0 ? QStringLiteral("完了") : QStringLiteral("%1件").arg(problems);
 }
 
 }  // namespace
@@ -140,6 +151,30 @@ class DossierListTest : public QObject {
     QCOMPARE(RowsInFile(s.Store(), "NT_TBL_MAIN", "REG_NO", chosen.toStdString()), 0);
     for (const QString& other : stored)
       if (other != chosen) QCOMPARE(RowsInFile(s.Store(), "NT_TBL_MAIN", "REG_NO", other.toStdString()), 1);
+  }
+
+  // The state column: counted in the background from the stored files, each
+  // dossier's the number of problems its check report lists ("完了" for
+  // none); counted again after a save that changed the count.
+  void theStateColumnFollowsTheCheckReportAndASave() {
+    LifecycleSession s(3, 7, store::TableReading::kAll,
+                       [](const ProgramFolder& folder) { store::testing::WriteFullDossier(folder, 2); });
+    const QString full = QString::fromStdString(store::testing::RegNoOf(2));
+    QTRY_VERIFY_WITH_TIMEOUT(!State(s, full).isEmpty(), 30000);
+    for (const QString& number : ShownNumbers(s)) QCOMPARE(State(s, number), ExpectedState(s, number));
+    const QString before = State(s, full);
+
+    List(s)->selectRow(static_cast<int>(ShownNumbers(s).indexOf(full)));
+    Action(s.Form(), "ActEdit")->trigger();
+    store::Cursor& main = s.Data().main();
+    main.edit();
+    main.setValue("TECH_DVLP_YEAR", store::Value());  // one more missing item
+    s.Form().EnablePost();
+    s.Messages().Answer(kYes);
+    Action(s.Form(), "ActPost")->trigger();
+    s.Form().ShowListPage();
+    QTRY_VERIFY_WITH_TIMEOUT(State(s, full) != before && !State(s, full).isEmpty(), 30000);
+    QCOMPARE(State(s, full), ExpectedState(s, full));
   }
 
   // The sort chosen is the list's sort at the next start.
