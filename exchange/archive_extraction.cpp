@@ -27,14 +27,15 @@ bool IsLhaArchive(const fs::path& file) {
 std::optional<ExtractionRefusal> ExtractSubmissionArchive(const fs::path& archive, const fs::path& folder,
                                                           std::vector<std::string>* members) {
   std::error_code error;
-  if (!fs::is_regular_file(archive, error) || !IsLhaArchive(archive))
-    return ExtractionRefusal{MessageIcon::Warning, message::kNotOurData};
+  if (!fs::is_regular_file(archive, error)) return ExtractionRefusal{MessageIcon::Warning, message::kNotOurData};
   // The extraction itself, not the archiver's command interface: its reason
   // travels with the exception, so archives can be extracted side by side.
   try {
     std::vector<std::string> written = archive::ExtractLhaArchive(archive, folder);
     if (members != nullptr) *members = std::move(written);
   } catch (const archive::EArchiver& refused) {
+    // Asked only now, so that a sound archive is read once.
+    if (!IsLhaArchive(archive)) return ExtractionRefusal{MessageIcon::Warning, message::kNotOurData};
     const std::string reason = refused.what();
     return ExtractionRefusal{MessageIcon::Error, reason.empty() ? message::kNotOurData : reason};
   }
