@@ -12,6 +12,7 @@
 #include "common/cp932_codec.h"
 #include "common/platform.h"
 #include "common/program_lock.h"
+#include "dossier/testing/older_versions.h"
 #include "exchange/exchange_tables.h"
 #include "store/store_files.h"
 #include "store/value_ops.h"
@@ -459,6 +460,17 @@ TEST_F(TessalineCli, VerifyChecksArchivesWithoutTakingThemIn) {
                                              "problems", "problems", "problems", "not a submission archive",
                                              "not a submission archive"};
   for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(document[i].at("verdict"), verdicts[i]) << i;
+
+  // Older data is brought to the current layout, as import brings it, and then checked.
+  const fs::path older = scratch_ / "older";
+  fs::create_directories(older);
+  store::testing::WriteDossierFiles(older, store::testing::OlderLayoutOf("7000"), "XXK-000007", store::Value(7000.0));
+  for (const auto& entry : fs::directory_iterator(older))
+    fs::rename(entry.path(), older / (entry.path().stem().string() + ".Cds"));
+  PackFolder(older, scratch_ / "older.lzh");
+  run = Run({"verify", (scratch_ / "older.lzh").string()});
+  EXPECT_EQ(run.exit, 1) << run.out << run.err;  // the generated dossier is incomplete
+  EXPECT_TRUE(run.out.starts_with((scratch_ / "older.lzh").string() + "\tXXK-000007\t")) << run.out;
 
   ::unsetenv("TMPDIR");
   EXPECT_TRUE(StateOf(home()) == before);
