@@ -316,15 +316,6 @@ TEST_F(TessalineCli, EveryFailureIsAMessageAndAnExitStatus) {
   }
 }
 
-// Rewrites the staged table file of `table` in `folder` after `change`.
-void ChangeStagedTable(const fs::path& folder, const std::string& table,
-                       const std::function<void(store::Table&)>& change) {
-  const fs::path file = folder / exchange::StagingFileName(table);
-  const auto staged = store::Table::Open(table, file);
-  change(*staged);
-  store::WriteFileAtomically(file, staged->encode());
-}
-
 // Sets `field` of every row of a staged table.
 std::function<void(store::Table&)> EveryRowSet(const char* field, store::Value value) {
   return [field, value](store::Table& staged) {
