@@ -192,6 +192,24 @@ TEST_F(TessalineCli, PreviewWritesThePageAsHtmlOrPdf) {
   EXPECT_EQ(Run({"preview", "XXK-000099", "--html", html.string()}).exit, 1);
 }
 
+TEST_F(TessalineCli, ThePdfsTextIsWhatWasTyped) {
+  // Characters that CP932 tables disagree about, and a full-width tilde
+  // that fonts draw with the wave dash's glyph.
+  const std::string typed = "鋼製～型枠￠￡￢工法";
+  folder_.Select("XXK-000002");
+  folder_.dm().main().setValue("TECH_TITLE", store::Value(Utf8ToCp932(typed).bytes));
+  folder_.dm().main().post();
+  folder_.dm().CloseTables();
+  const fs::path pdf = scratch_ / "page.pdf";
+  const CliRun run = Run({"preview", "XXK-000002", "--tab", "1", "--pdf", pdf.string()});
+  ASSERT_EQ(run.exit, 0) << run.err;
+  const fs::path text = scratch_ / "page.txt";
+  ASSERT_EQ(std::system(("pdftotext -enc UTF-8 " + Quote(pdf) + " " + Quote(text)).c_str()), 0)
+      << "pdftotext (poppler-utils)";
+  const std::string found = store::ReadWholeFile(text);
+  EXPECT_NE(found.find(typed), std::string::npos) << found;
+}
+
 // Everything of a program folder a command could change: every file's
 // bytes and permissions (Images/, the store with its backup, Temp/ …).
 struct FolderState {
