@@ -107,8 +107,8 @@ ArchiveVerification Verify(const ProgramFolder& program, const fs::path& archive
   }
   const std::shared_ptr<store::Table> pictureRows = staged.tables.at("NT_TBL_INFO_IMAGES");
 
-  LastMessage unused;
-  store::TDM1 dm(program.WithImagesIn(folder), unused);
+  LastMessage none;  // opening for reading asks nothing
+  store::TDM1 dm(program.WithImagesIn(folder), none);
   if (!dm.OpenDossierForReading(std::move(staged.tables))) return NotSubmission(checked, message::kNotOurData);
   checked.regNo = dm.main().fieldText("REG_NO");
   checked.title = dm.main().fieldText("TECH_TITLE");
