@@ -23,7 +23,31 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/veltrosa DESTINATION ${CMAKE_INSTALL_B
 file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/bin)
 file(CREATE_LINK ../lib/tessaline/tessaline ${CMAKE_CURRENT_BINARY_DIR}/bin/tessaline SYMBOLIC)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/bin/tessaline DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${packaging}/tessaline.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${packaging}/org.tessaline.tessaline.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+# The software centres' metadata: its release is the package's version, dated
+# as the changelog's newest entry.
+file(STRINGS ${packaging}/changelog signoff REGEX "^ -- " LIMIT_COUNT 1)
+string(REGEX MATCH "([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9])" _ "${signoff}")
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(FIND months "${CMAKE_MATCH_2}" month)
+if(month LESS 0)
+  message(FATAL_ERROR "packaging/changelog: no date in its newest sign-off line")
+endif()
+math(EXPR month "${month} + 1" OUTPUT_FORMAT DECIMAL)
+string(LENGTH "${month}" month_digits)
+string(LENGTH "${CMAKE_MATCH_1}" day_digits)
+if(month_digits EQUAL 1)
+  set(month "0${month}")
+endif()
+set(day "${CMAKE_MATCH_1}")
+if(day_digits EQUAL 1)
+  set(day "0${day}")
+endif()
+set(TESSALINE_RELEASE_DATE "${CMAKE_MATCH_3}-${month}-${day}")
+set(metainfo ${CMAKE_CURRENT_BINARY_DIR}/org.tessaline.tessaline.metainfo.xml)
+configure_file(${packaging}/org.tessaline.tessaline.metainfo.xml.in ${metainfo} @ONLY)
+install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${packaging}/tessaline.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
 # Debian wants the changelog compressed with gzip -9n.

@@ -31,6 +31,7 @@
 #include "mainwindow/preview_page.h"
 #include "mainwindow/qt_file_dialog_service.h"
 #include "mainwindow/qt_progress_service.h"
+#include "mainwindow/remembered_layout.h"
 #include "mainwindow/scroll_page.h"
 #include "mainwindow/start_failure.h"
 #include "pages/comparison_controls.h"
@@ -221,8 +222,8 @@ void TFrmMain::AttachDataModule(store::TDM1& dataModule) {
   data_ = &dataModule;
   storeFailed_ = false;
   // The list needs only NT_TBL_MAIN, read before the others.
-  BindGrid(*listPage_->Grid(), dataModule.main(),
-           {{"REG_NO", QStringLiteral("登録番号"), 80, false}, {"TECH_TITLE", QStringLiteral("技術名称"), 878}});
+  listPage_->ShowDossiers(dataModule);
+  RestoreColumnWidths(*listPage_->Grid());
   if (dataModule.TablesRead()) {
     AwaitTables();
     return;
@@ -257,6 +258,7 @@ bool TFrmMain::AwaitTables() {
 }
 
 void TFrmMain::StartLifecycle() {
+  listPage_->Reload();  // with what the tables read after NT_TBL_MAIN give it
   lifecycle_ = std::make_unique<DossierLifecycle>(*data_, *this, dossierSteps_, messages_);
   emit DataModuleAttached(*data_);
 }
@@ -267,9 +269,7 @@ void TFrmMain::DetachDataModule() {
   // The pages were bound only once the store was open whole.
   if (lifecycle_) emit DataModuleDetaching();
   lifecycle_.reset();
-  QAbstractItemModel* model = listPage_->Grid()->model();
-  listPage_->Grid()->setModel(nullptr);
-  delete model;
+  listPage_->Clear();
   data_ = nullptr;
 }
 

@@ -1,6 +1,8 @@
 #include "mainwindow/help_form.h"
 
+#include <QHBoxLayout>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "widgets/sjis_qt.h"
@@ -25,9 +27,17 @@ THelpFrm::THelpFrm(const HelpText& help, QWidget* parent) : QWidget(parent, Qt::
   memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   memo->setPlainText(HelpPlainText(help));
+  auto* version = new QPushButton(QStringLiteral("バージョン情報"), this);
+  version->setObjectName(QStringLiteral("BtnVersion"));
+  connect(version, &QPushButton::clicked, this, &THelpFrm::VersionRequested);
+  auto* buttons = new QHBoxLayout;
+  buttons->setContentsMargins(6, 0, 6, 6);
+  buttons->addStretch();
+  buttons->addWidget(version);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(memo);
+  layout->addLayout(buttons);
 }
 
 void THelpFrm::BtnHelpClick() {

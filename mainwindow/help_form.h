@@ -1,5 +1,6 @@
 #pragma once
-// The help window: the help text in a read-only box that fills the window.
+// The help window: the help text in a read-only box that fills the window,
+// and below it the button of the version information.
 
 #include <QWidget>
 
@@ -17,6 +18,10 @@ class THelpFrm : public QWidget {
 
   // Shows the window without making it modal, or brings it back to the front.
   void BtnHelpClick();
+
+ signals:
+  // "バージョン情報" was clicked.
+  void VersionRequested();
 };
 
 }  // namespace tessaline

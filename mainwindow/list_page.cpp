@@ -2,6 +2,10 @@
 
 #include <QAction>
 #include <QGridLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSettings>
+#include <QShortcut>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "mainwindow/action_button.h"
+#include "mainwindow/dossier_list_model.h"
 
 namespace tessaline {
 namespace {
@@ -29,10 +34,24 @@ QPushButton* AddCommand(QGridLayout* grid, int row, const QString& buttonName, c
 }  // namespace
 
 ListPage::ListPage(const ListPageActions& actions, QWidget* parent)
-    : QWidget(parent), grid_(new QTableView(this)), memo_(new QPlainTextEdit(this)) {
+    : QWidget(parent),
+      actions_(actions),
+      search_(new QLineEdit(this)),
+      grid_(new QTableView(this)),
+      memo_(new QPlainTextEdit(this)) {
   setObjectName(QStringLiteral("TabSheet1"));
 
   auto* heading = new QLabel(QStringLiteral("入力されている新技術一覧"), this);
+  search_->setObjectName(QStringLiteral("SearchBox"));
+  search_->setPlaceholderText(QStringLiteral("検索（登録番号・技術名称・副題・開発会社・販売会社・従来技術）"));
+  search_->setClearButtonEnabled(true);
+  search_->installEventFilter(this);
+  connect(search_, &QLineEdit::textChanged, this, &ListPage::FollowSearch);
+  auto* find = new QShortcut(QKeySequence::Find, this);
+  connect(find, &QShortcut::activated, search_, [this] {
+    search_->setFocus(Qt::ShortcutFocusReason);
+    search_->selectAll();
+  });
   grid_->setObjectName(QStringLiteral("DBGrid1"));
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -40,6 +59,13 @@ ListPage::ListPage(const ListPageActions& actions, QWidget* parent)
   grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   grid_->verticalHeader()->setDefaultSectionSize(20);  // one line of text per dossier
   connect(grid_, &QTableView::doubleClicked, actions.edit, &QAction::trigger);
+  grid_->installEventFilter(this);
+  // Each sort the user chooses is the list's sort at the next start too.
+  connect(grid_->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [](int section, Qt::SortOrder order) {
+    QSettings settings;
+    settings.setValue(QStringLiteral("DossierList/sortColumn"), section);
+    settings.setValue(QStringLiteral("DossierList/sortOrder"), static_cast<int>(order));
+  });
 
   auto* panel = new QGroupBox(QStringLiteral("データ処理方法を選択してください"), this);
   panel->setObjectName(QStringLiteral("GroupBox1"));
@@ -80,10 +106,72 @@ ListPage::ListPage(const ListPageActions& actions, QWidget* parent)
   auto* lower = new QHBoxLayout;
   lower->addWidget(panel);
   lower->addWidget(memo_, 1);
+  auto* top = new QHBoxLayout;
+  top->addWidget(heading);
+  top->addStretch();
+  top->addWidget(search_, 1);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(heading);
+  layout->addLayout(top);
   layout->addWidget(grid_, 1);
   layout->addLayout(lower);
+}
+
+void ListPage::ShowDossiers(store::TDM1& dataModule) {
+  // The sort the user last chose (binding the list resets the header's).
+  const QSettings settings;
+  const int sortColumn = settings.value(QStringLiteral("DossierList/sortColumn"), -1).toInt();
+  const auto order = static_cast<Qt::SortOrder>(settings.value(QStringLiteral("DossierList/sortOrder"), 0).toInt());
+  filter_ = BindDossierList(*grid_, dataModule);
+  filter_->SetSearch(search_->text());
+  // The number is searched but not shown, as in the list of old; the title
+  // takes what the other columns leave.
+  grid_->setColumnHidden(0, true);
+  const int widths[] = {80, 560, 160, 60, 96};
+  for (int column = 0; column < filter_->columnCount(); ++column) grid_->setColumnWidth(column, widths[column]);
+  if (sortColumn >= 0 && sortColumn < filter_->columnCount()) grid_->sortByColumn(sortColumn, order);
+  FollowSearch();
+}
+
+void ListPage::Reload() {
+  if (filter_ != nullptr) filter_->List().Reload();
+}
+
+void ListPage::Clear() {
+  QAbstractItemModel* model = grid_->model();
+  grid_->setModel(nullptr);
+  delete model;
+  filter_ = nullptr;
+}
+
+// The actions that work on the chosen dossier wait while the search shows none.
+void ListPage::FollowSearch() {
+  if (filter_ == nullptr) return;
+  filter_->SetSearch(search_->text());
+  const bool chosen = filter_->rowCount() > 0 || search_->text().trimmed().isEmpty();
+  for (QAction* action : {actions_.edit, actions_.remove, actions_.exportDossier, actions_.checkReport})
+    action->setEnabled(chosen);
+}
+
+// Esc in the search box clears it; in the list Enter opens the chosen
+// dossier and Delete deletes it (asking first, as the button does).
+bool ListPage::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  if (watched == search_ && key == Qt::Key_Escape && !search_->text().isEmpty()) {
+    search_->clear();
+    return true;
+  }
+  if (watched == grid_ && grid_->currentIndex().isValid()) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      actions_.edit->trigger();
+      return true;
+    }
+    if (key == Qt::Key_Delete) {
+      actions_.remove->trigger();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace tessaline

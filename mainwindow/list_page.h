@@ -5,10 +5,17 @@
 #include <QWidget>
 
 class QAction;
+class QLineEdit;
 class QPlainTextEdit;
 class QTableView;
 
 namespace tessaline {
+
+class DossierListFilter;
+
+namespace store {
+class TDM1;
+}
 
 struct ListPageActions {
   QAction* newDossier;
@@ -26,13 +33,30 @@ class ListPage : public QWidget {
 
   QTableView* Grid() const { return grid_; }
   QPlainTextEdit* HelpMemo() const { return memo_; }
+  QLineEdit* SearchBox() const { return search_; }
+
+  // Lists the store's dossiers (searched as the box says, in the sort last
+  // chosen); the list is read anew when its rows change or Reload() asks.
+  void ShowDossiers(store::TDM1& dataModule);
+  // Reads the list again (the tables after NT_TBL_MAIN have been read).
+  void Reload();
+  // Lets go of the store: the list is empty.
+  void Clear();
 
  signals:
   void CloseRequested();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  void FollowSearch();
+
+  ListPageActions actions_;
+  QLineEdit* search_;
   QTableView* grid_;
   QPlainTextEdit* memo_;
+  DossierListFilter* filter_ = nullptr;
 };
 
 }  // namespace tessaline

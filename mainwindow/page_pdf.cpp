@@ -26,6 +26,11 @@ void LoadPreviewPage(QTextDocument& document, const std::string& page, const std
   document.setHtml(QString::fromStdString(Cp932ToUtf8(page)));
 }
 
+QPageLayout PreviewSheet() {
+  return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                     QPageLayout::Millimeter);
+}
+
 bool WritePagePdf(const QTextDocument& page, const std::filesystem::path& file, std::string& error) {
   namespace fs = std::filesystem;
   fs::path partial = file;
@@ -33,8 +38,7 @@ bool WritePagePdf(const QTextDocument& page, const std::filesystem::path& file, 
   {
     QPdfWriter writer(QString::fromStdString(partial.string()));
     writer.setResolution(1200);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
-                                     QPageLayout::Millimeter));
+    writer.setPageLayout(PreviewSheet());
     page.print(&writer);
   }  // the writer writes the file's end when it goes
   std::error_code failure;

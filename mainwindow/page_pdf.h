@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include <QPageLayout>
+
 class QTextDocument;
 
 namespace tessaline {
@@ -14,6 +16,10 @@ namespace tessaline {
 // `document`: pictures are found relative to the program folder, and the
 // text takes a size in points, as printed.
 void LoadPreviewPage(QTextDocument& document, const std::string& page, const std::filesystem::path& programFolder);
+
+// The sheet the page is laid out on, printed or written as PDF alike: A4
+// portrait with margins of 15 mm.
+QPageLayout PreviewSheet();
 
 // Lays the page out on A4 sheets and writes the PDF file crash-safely (a
 // temporary file beside it, renamed over it once complete). False with

@@ -47,7 +47,14 @@ Message ErrorBox(std::string text) { return {"Tessaline", std::move(text), Messa
 }  // namespace
 
 PreviewPage::PreviewPage(ProgramFolder folder, MessageService& messages, const ShownDossier& shown, QWidget* parent)
-    : QWidget(parent), folder_(std::move(folder)), messages_(messages), shown_(shown) {
+    : QWidget(parent),
+      folder_(std::move(folder)),
+      messages_(messages),
+      shown_(shown),
+      printDialog_([](QPrinter& printer, QWidget* dialogParent) {
+        QPrintDialog dialog(&printer, dialogParent);
+        return dialog.exec() == QDialog::Accepted;
+      }) {
   setObjectName(QStringLiteral("TabSheet5"));
   sections_ = new QTabBar(this);
   sections_->setObjectName(QStringLiteral("TabControl1"));
@@ -103,9 +110,9 @@ void PreviewPage::PrintPreview() {
 
 void PreviewPage::Button6Click() {
   QPrinter printer(QPrinter::HighResolution);
-  printer.setPageSize(QPageSize(QPageSize::A4));
-  QPrintDialog dialog(&printer, this);
-  if (dialog.exec() != QDialog::Accepted) return;
+  // The sheets of the PDF, so that paper and file agree page for page.
+  printer.setPageLayout(PreviewSheet());
+  if (!printDialog_(printer, this)) return;
   browser_->document()->print(&printer);
 }
 

@@ -3,6 +3,8 @@
 // open dossier built from the templates and shown read-only, printing and
 // saving it as PDF.
 
+#include <functional>
+
 #include <QWidget>
 
 #include "common/file_dialog_service.h"
@@ -10,6 +12,7 @@
 #include "common/program_folder.h"
 #include "dossier/shown_dossier.h"
 
+class QPrinter;
 class QPushButton;
 class QTabBar;
 class QTextBrowser;
@@ -36,6 +39,10 @@ class PreviewPage : public QWidget {
   void PrintPreview();
   // The print dialog, then the page on A4.
   void Button6Click();
+  // What asks the user for the printer and its settings: true to print.
+  // Qt's print dialog unless replaced (tests answer it from a script).
+  using PrintDialog = std::function<bool(QPrinter& printer, QWidget* parent)>;
+  void SetPrintDialog(PrintDialog dialog) { printDialog_ = std::move(dialog); }
   // The page as a PDF file where the user chooses (the desktop proposed,
   // the dossier's title as the name).
   void SavePdf();
@@ -55,6 +62,7 @@ class PreviewPage : public QWidget {
   QTextBrowser* browser_ = nullptr;
   QPushButton* printButton_ = nullptr;
   QPushButton* pdfButton_ = nullptr;
+  PrintDialog printDialog_;
 };
 
 }  // namespace tessaline

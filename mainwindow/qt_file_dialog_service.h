@@ -20,6 +20,8 @@ class QtFileDialogService : public FileDialogService {
   std::filesystem::path DesktopFolder() const override;
 
  private:
+  QString StartFolder(const std::string& filter, const std::filesystem::path& proposed) const;
+
   QWidget* parent_;
 };
 

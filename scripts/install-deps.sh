@@ -21,6 +21,11 @@ packages=(
   # the Debian package: cpack's dependency scan, its check, the unprivileged
   # start of the package test
   dpkg-dev file lintian util-linux
+  # a print system of the printing test's own: the scheduler, its tools and
+  # the filters of its PDF printer
+  cups-daemon cups-client cups-filters
+  # validators of the desktop entry and the software centres' metadata
+  desktop-file-utils appstream
 )
 
 missing=()

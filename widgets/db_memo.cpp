@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QFocusEvent>
+#include <QScopedValueRollback>
 #include <QTextCursor>
 
 #include "store/value_ops.h"
@@ -14,6 +15,24 @@
 namespace tessaline {
 
 namespace {
+
+// Changes the document's text into `text` by replacing only the range that
+// differs, as one more step of the edit that is running: the control's own
+// cursor, its layout and the undo history stay those of the user's edit.
+void AmendText(QPlainTextEdit& memo, const QString& text) {
+  const QString now = memo.toPlainText();
+  const qsizetype shorter = std::min(now.size(), text.size());
+  qsizetype head = 0;
+  while (head < shorter && now[head] == text[head]) ++head;
+  qsizetype tail = 0;
+  while (tail < shorter - head && now[now.size() - 1 - tail] == text[text.size() - 1 - tail]) ++tail;
+  QTextCursor range(memo.document());
+  range.joinPreviousEditBlock();
+  range.setPosition(static_cast<int>(head));
+  range.setPosition(static_cast<int>(now.size() - tail), QTextCursor::KeepAnchor);
+  range.insertText(text.mid(head, text.size() - tail - head));
+  range.endEditBlock();
+}
 
 QString ShownText(const store::Value& value) {
   QString text = FromSjis(store::FieldText(value));
@@ -49,7 +68,13 @@ void DBMemo::showField() {
 
 void DBMemo::setText(const QString& text, int caret) {
   programmatic_ = true;
-  setPlainText(text);
+  // Replacing the whole document while the user's edit is still running (a
+  // handler of `changed` tidying what was typed or pasted) would pull the
+  // control's cursor and layout from under that edit.
+  if (amending_)
+    AmendText(*this, text);
+  else
+    setPlainText(text);
   programmatic_ = false;
   setCaret(caret < 0 ? static_cast<int>(text.size()) : caret);
   if (!loading_) pending_ = true;
@@ -61,7 +86,11 @@ int DBMemo::caret() const { return textCursor().position(); }
 
 void DBMemo::setCaret(int position) {
   QTextCursor cursor = textCursor();
-  cursor.setPosition(std::clamp(position, 0, static_cast<int>(toPlainText().size())));
+  position = std::clamp(position, 0, static_cast<int>(toPlainText().size()));
+  // The control's cursor is left alone where it is already: an edit of the
+  // user's may still be working through it.
+  if (cursor.position() == position && !cursor.hasSelection()) return;
+  cursor.setPosition(position);
   setTextCursor(cursor);
 }
 
@@ -71,11 +100,12 @@ void DBMemo::onTextChanged() {
   const QString now = toPlainText();
   if (now == lastText_) return;  // a change of layout only
   link_.beginEdit();             // nothing when already editing
+  const QScopedValueRollback amending(amending_, true);
   const GuardedText guarded = GuardTypedText(lastText_, now, caret(), maxBytes_, 2);
   if (!guarded.refused.isEmpty()) ShowLater(this, messages_, RefusedCharacterMessage(guarded.refused));
   if (guarded.changed) {
     programmatic_ = true;
-    setPlainText(guarded.text);
+    AmendText(*this, guarded.text);
     programmatic_ = false;
     setCaret(guarded.caret);
   }

@@ -8,7 +8,8 @@
 // `changed` comes for every change of the text once it is settled (the
 // guard has dropped what may not stay), also when the memo shows the field
 // anew (loading() is then true); handlers connect to it, not to
-// textChanged. Text set by the program goes through setText().
+// textChanged. Text set by the program goes through setText(); set from a
+// handler of `changed`, it amends the user's edit (one undo step with it).
 // `fieldShown` comes each time the memo has shown its field anew (opening,
 // discarding, a new row), whether or not the text differed.
 
@@ -74,6 +75,7 @@ class DBMemo : public QPlainTextEdit {
   QString lastText_;
   bool loading_ = false;
   bool programmatic_ = false;  // the program is setting the text
+  bool amending_ = false;      // a user's edit is being tidied
   bool pending_ = false;
 };
 

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTableView>
 #include <QTimer>
 
 #include "common/program_folder.h"
@@ -26,6 +27,8 @@
 #include "mainwindow/qt_message_service.h"
 #include "mainwindow/screenshots.h"
 #include "mainwindow/start_failure.h"
+#include "mainwindow/version_info.h"
+#include "mainwindow/remembered_layout.h"
 #include "pages/entry_pages.h"
 #include "store/data_module.h"
 
@@ -34,6 +37,8 @@ int main(int argc, char* argv[]) {
   sinceStart.start();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tessaline"));
+  // The user's settings: $XDG_CONFIG_HOME/Tessaline/Tessaline.conf.
+  QApplication::setOrganizationName(QStringLiteral("Tessaline"));
   tessaline::SetUpJapaneseUi(app);
 
   tessaline::QtMessageService messages;
@@ -82,10 +87,19 @@ int main(int argc, char* argv[]) {
   mainForm.AttachDataModule(dataModule);
   tessaline::THelpFrm helpForm(mainForm.Help());
   QObject::connect(&mainForm, &tessaline::TFrmMain::HelpRequested, &helpForm, &tessaline::THelpFrm::BtnHelpClick);
+  const bool perUserFolder = home.root != std::filesystem::path(QApplication::applicationDirPath().toStdString());
+  QObject::connect(&helpForm, &tessaline::THelpFrm::VersionRequested, &helpForm, [&messages, &folder, perUserFolder] {
+    messages.Show(tessaline::VersionMessage(folder.Root(), perUserFolder));
+  });
   tessaline::EndProgramWithMainWindow(mainForm, helpForm);
 
+  const bool placed = tessaline::RestoreWindowPlace(mainForm);
   mainForm.show();
-  tessaline::CentreOnScreen(mainForm);
+  if (!placed) tessaline::CentreOnScreen(mainForm);
+  QObject::connect(&mainForm, &tessaline::TFrmMain::Closed, &mainForm, [&mainForm] {
+    tessaline::RememberWindowPlace(mainForm);
+    tessaline::RememberColumnWidths(*mainForm.findChild<QTableView*>(QStringLiteral("DBGrid1")));
+  });
   tessaline::CentreOnScreen(helpForm);
   // Layout review: pictures of every page, then quit.
   if (const QString shots = qEnvironmentVariable("TESSALINE_SCREENSHOTS"); !shots.isEmpty()) {

@@ -191,6 +191,41 @@ class EvaluationsTest : public QObject {
     QVERIFY(d.Cursor().isEmpty());
   }
 
+  // What the memo drops or tidies of a paste is part of the paste's own
+  // step: the control keeps its cursor, and Ctrl+Z gives back the text as it
+  // was before the paste.
+  void undoTakesBackATidiedPaste_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<int>("caret");
+    QTest::newRow("cut at the limit") << QString(600, QChar(0x6F22)) << (QStringLiteral("前") + QString(509, QChar(0x6F22))) << 510;
+    QTest::newRow("a character CP932 lacks") << QStringLiteral("a\U0001F600b") << QStringLiteral("前ab") << 3;
+    // The blank rule leaves the caret where it took the blank out.
+    QTest::newRow("a double blank") << QStringLiteral("a  b") << QStringLiteral("前a b") << 3;
+  }
+  void undoTakesBackATidiedPaste() {
+    QFETCH(QString, pasted);
+    QFETCH(QString, kept);
+    QFETCH(int, caret);
+    TEVALUATE_RESULT_Frm& d = *s_->evaluation;
+    s_->SetRows("NT_TBL_EVALUATE_RESULT", 0);
+    d.AddRecord();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    auto* result = Find<DBMemo>(d, "RESULTS");
+    result->setText(QStringLiteral("前"));
+    QTest::mouseClick(result->viewport(), Qt::LeftButton, {}, QPoint(200, 10));
+    Settle();
+    result->setCaret(1);
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keyClick(result, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(result->text(), kept);
+    QCOMPARE(result->caret(), caret);
+    QTest::keyClick(result, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(result->text(), QStringLiteral("前"));
+    Settle();
+    d.BtnCancelClick();
+  }
+
   void theItemStaysOnOneLine() {
     TEVALUATE_RESULT_Frm& d = Edit();
     auto* item = Find<DBMemo>(d, "ITEM");

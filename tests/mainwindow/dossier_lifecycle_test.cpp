@@ -90,7 +90,7 @@ class DossierLifecycleTest : public QObject {
     QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("登録番号"));
     QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("技術名称"));
     QVERIFY(grid->isColumnHidden(0));
-    QCOMPARE(grid->columnWidth(1), 878);
+    QCOMPARE(grid->columnWidth(1), 560);
 
     // Letting go of the store tells the bound controls once and empties the list.
     int detaching = 0;

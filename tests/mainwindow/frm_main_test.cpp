@@ -15,6 +15,8 @@
 #include <QtTest>
 
 #include "mainwindow/help_form.h"
+#include "mainwindow/version_info.h"
+#include "store/manage_version.h"
 #include "mainwindow/japanese_ui.h"
 #include "mainwindow/scroll_page.h"
 #include "tests/support/scripted_messages.h"
@@ -140,6 +142,28 @@ class FrmMainTest : public QObject {
     tessaline::THelpFrm help(form.Help());
     QCOMPARE(help.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText(),
              QStringLiteral("100％\n使い方％％"));
+  }
+
+  // What a user reads out to support: the help window's button asks for it.
+  void theVersionInformationNamesWhatRunsAndWhereTheStoreIs() {
+    WriteHelp("help\r\n");
+    ScriptedMessages messages;
+    TFrmMain form(Folder(), messages);
+    tessaline::THelpFrm help(form.Help());
+    QSignalSpy asked(&help, &tessaline::THelpFrm::VersionRequested);
+    QTest::mouseClick(help.findChild<QPushButton*>(QStringLiteral("BtnVersion")), Qt::LeftButton);
+    QCOMPARE(asked.count(), 1);
+    QCOMPARE(help.findChild<QPushButton*>(QStringLiteral("BtnVersion"))->text(), QStringLiteral("バージョン情報"));
+
+    const std::string report = tessaline::VersionReport("/home/a/.local/share/tessaline", true);
+    const std::string lines[] = {std::string("Tessaline ") + TESSALINE_VERSION + "\n",
+                                 "データバージョン：" + std::string(tessaline::store::kCurrentDataVersion) + "\n",
+                                 std::string("Qt ") + qVersion(),
+                                 "ICU ", "libarchive ", "lhasa 0.",
+                                 "データの保存先：/home/a/.local/share/tessaline（ユーザーごとのフォルダ）"};
+    for (const std::string& line : lines) QVERIFY2(report.find(line) != std::string::npos, report.c_str());
+    QVERIFY(tessaline::VersionReport("/opt/t", false).ends_with("データの保存先：/opt/t（プログラムのフォルダ）"));
+    QCOMPARE(tessaline::VersionMessage("/opt/t", false).title, std::string("バージョン情報"));
   }
 
   void missingHelpFileWarnsOnceAndDisablesTheHelpButton() {

@@ -29,14 +29,28 @@ done
 for program in Veltrosa Mirvane tessaline; do
   file -L "$installed/$program" | grep -q ', stripped' || fail "$program is not stripped: $(file -L "$installed/$program")"
 done
-for shipped in usr/bin/veltrosa usr/bin/tessaline usr/share/applications/tessaline.desktop \
+for shipped in usr/bin/veltrosa usr/bin/tessaline usr/share/applications/org.tessaline.tessaline.desktop \
+    usr/share/metainfo/org.tessaline.tessaline.metainfo.xml \
     usr/share/icons/hicolor/scalable/apps/tessaline.svg usr/share/doc/tessaline/copyright \
     usr/share/doc/tessaline/changelog.gz usr/lib/tessaline/HELP.TXT usr/lib/tessaline/CNSTDEF.TXT \
     usr/lib/tessaline/FLATT_FILES/NT_TBL_MAIN.cds usr/lib/tessaline/Zero/NT_TBL_MAIN.cds; do
   [ -e "$scratch/root/$shipped" ] || fail "the package lacks /$shipped"
 done
-grep -q '^Name\[ja\]=' "$scratch/root/usr/share/applications/tessaline.desktop" || fail "no Japanese name"
-grep -q '^Comment\[ja\]=' "$scratch/root/usr/share/applications/tessaline.desktop" || fail "no Japanese comment"
+desktop=$scratch/root/usr/share/applications/org.tessaline.tessaline.desktop
+metainfo=$scratch/root/usr/share/metainfo/org.tessaline.tessaline.metainfo.xml
+grep -q '^Name\[ja\]=' "$desktop" || fail "no Japanese name"
+grep -q '^Comment\[ja\]=' "$desktop" || fail "no Japanese comment"
+
+# The desktop entry and the software centres' metadata pass their own
+# validators with nothing to remark (no network: the screenshots are not fetched).
+for tool in desktop-file-validate appstreamcli; do
+  command -v $tool >/dev/null || fail "$tool is not installed (scripts/install-deps.sh)"
+done
+remarks=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $remarks"
+[ -z "$remarks" ] || fail "desktop-file-validate: $remarks"
+remarks=$(appstreamcli validate --no-color --pedantic --no-net "$metainfo" 2>&1) || fail "appstreamcli: $remarks"
+grep -qE '^[EWIP]: ' <<<"$remarks" && fail "appstreamcli: $remarks"
+grep -q "<release version=\"$(dpkg-deb -f "$deb" Version)\"" "$metainfo" || fail "the metadata's release is not the package's version"
 
 # Start it as a user who cannot write the installed folder. Root writes
 # anywhere, so as root the program runs as nobody.

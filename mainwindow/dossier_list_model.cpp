@@ -1,0 +1,210 @@
+#include "mainwindow/dossier_list_model.h"
+
+#include <memory>
+
+#include <QColor>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QTableView>
+
+#include "common/search_text.h"
+#include "dossier/classification_names.h"
+#include "store/cursor.h"
+#include "store/data_module.h"
+#include "store/schemas.h"
+#include "widgets/sjis_qt.h"
+
+namespace tessaline {
+
+namespace {
+
+const char* const kTitles[kListColumnCount] = {"登録番号", "技術名称", "分類", "開発年", "記入年月日"};
+const QColor kFoundMark(255, 236, 140);
+
+ListColumn ColumnOf(const QModelIndex& index) { return static_cast<ListColumn>(index.column()); }
+
+// A table of the store, or an empty one of its layout while it is still
+// being read after start.
+const store::Table& TableOrEmpty(store::TDM1& dataModule, const char* name, std::unique_ptr<store::Table>& empty) {
+  if (dataModule.TablesRead()) return dataModule.table(name);
+  empty = std::make_unique<store::Table>(name, store::SchemaOf(name).fields);
+  return *empty;
+}
+
+}  // namespace
+
+DossierListModel::DossierListModel(store::TDM1& dataModule, QObject* parent)
+    : QAbstractTableModel(parent), dataModule_(dataModule) {
+  for (const store::CursorEvent event : {store::CursorEvent::kAfterPost, store::CursorEvent::kAfterDelete,
+                                         store::CursorEvent::kAfterCancel, store::CursorEvent::kDataChanged})
+    OnCursor(event, [this] { Reload(); });
+  Reload();
+}
+
+DossierListModel::~DossierListModel() {
+  for (const int subscription : subscriptions_) cursor().unsubscribe(subscription);
+}
+
+store::Cursor& DossierListModel::cursor() const { return dataModule_.main(); }
+
+void DossierListModel::OnCursor(store::CursorEvent event, std::function<void()> handler) {
+  subscriptions_.push_back(cursor().subscribe(event, [handler = std::move(handler)](store::Cursor&) { handler(); }));
+}
+
+void DossierListModel::Reload() {
+  store::TDM1& dataModule = dataModule_;
+  std::unique_ptr<store::Table> noDetail;
+  std::unique_ptr<store::Table> noCodes;
+  std::vector<ListedDossier> read =
+      ListDossiers(dataModule.table("NT_TBL_MAIN"), TableOrEmpty(dataModule, "NT_TBL_DETAIL", noDetail),
+                   TableOrEmpty(dataModule, ClassificationCodeTable(1), noCodes));
+  if (searched_) tessaline::PrepareSearch(read);
+  for (std::size_t column = 0; column < kListColumnCount; ++column)
+    if (sorted_[column]) tessaline::PrepareSortKeys(read, static_cast<ListColumn>(column));
+  beginResetModel();
+  dossiers_ = std::move(read);
+  endResetModel();
+}
+
+void DossierListModel::PrepareSearch() {
+  searched_ = true;
+  tessaline::PrepareSearch(dossiers_);
+}
+
+void DossierListModel::PrepareSortKeys(ListColumn column) {
+  sorted_[static_cast<std::size_t>(column)] = true;
+  tessaline::PrepareSortKeys(dossiers_, column);
+}
+
+int DossierListModel::RowOf(store::RowId id) const {
+  for (std::size_t row = 0; row < dossiers_.size(); ++row)
+    if (dossiers_[row].row == id) return static_cast<int>(row);
+  return -1;
+}
+
+int DossierListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(dossiers_.size());
+}
+
+int DossierListModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(kListColumnCount);
+}
+
+QVariant DossierListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || role != Qt::DisplayRole) return {};
+  return FromSjis(Dossier(index.row()).Shown(ColumnOf(index)));
+}
+
+QVariant DossierListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+      section >= static_cast<int>(kListColumnCount))
+    return QAbstractTableModel::headerData(section, orientation, role);
+  return QString::fromUtf8(kTitles[section]);
+}
+
+DossierListFilter::DossierListFilter(store::TDM1& dataModule, QObject* parent)
+    : QSortFilterProxyModel(parent), list_(*new DossierListModel(dataModule, this)) {
+  setSourceModel(&list_);
+  setDynamicSortFilter(true);
+}
+
+void DossierListFilter::SetSearch(const QString& typed) {
+  if (typed == typed_) return;
+  typed_ = typed;
+  search_ = DossierSearch(typed.toStdString());
+  list_.PrepareSearch();
+  invalidateRowsFilter();
+  // The marks of the rows that stay.
+  if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole});
+}
+
+QVariant DossierListFilter::data(const QModelIndex& index, int role) const {
+  if (role != Qt::BackgroundRole || typed_.trimmed().isEmpty()) return QSortFilterProxyModel::data(index, role);
+  const std::optional<std::string> searched = SearchFormOfTyped(typed_.trimmed().toStdString());
+  const QModelIndex source = mapToSource(index);
+  if (!searched || !source.isValid()) return {};
+  const std::string& shown = list_.Dossier(source.row()).Shown(ColumnOf(source));
+  return SearchForm(shown).find(*searched) != std::string::npos ? QVariant(kFoundMark) : QVariant();
+}
+
+void DossierListFilter::sort(int column, Qt::SortOrder order) {
+  if (column >= 0 && column < static_cast<int>(kListColumnCount)) list_.PrepareSortKeys(static_cast<ListColumn>(column));
+  QSortFilterProxyModel::sort(column, order);
+}
+
+bool DossierListFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
+  return search_.Matches(list_.Dossier(sourceRow));
+}
+
+// The proxy sorts descending by its comparison with the sides swapped; the
+// list's own order (empty values last either way) is asked for accordingly.
+bool DossierListFilter::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+  const ListColumn column = ColumnOf(left);
+  if (sortOrder() == Qt::DescendingOrder)
+    return ListedBefore(list_.Dossier(right.row()), list_.Dossier(left.row()), column, true);
+  return ListedBefore(list_.Dossier(left.row()), list_.Dossier(right.row()), column, false);
+}
+
+namespace {
+
+// Keeps the chosen row on the cursor's row and the other way round.
+void LinkToCursor(QTableView& view, DossierListModel& list, DossierListFilter& filter) {
+  store::Cursor& cursor = list.cursor();
+  auto syncing = std::make_shared<bool>(false);
+  auto chooseCursorRow = [&view, &list, &filter, &cursor, syncing] {
+    if (*syncing) return;
+    *syncing = true;
+    const int position = cursor.position();
+    const int row = position >= 0 && position < cursor.rowCount() ? list.RowOf(cursor.rowIdAt(position)) : -1;
+    const QModelIndex shown = row < 0 ? QModelIndex() : filter.mapFromSource(list.index(row, 1));
+    if (shown.isValid())
+      view.selectionModel()->setCurrentIndex(shown, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    else
+      view.selectionModel()->clear();
+    *syncing = false;
+  };
+  auto moveCursorToChosen = [&list, &filter, &cursor, syncing, chooseCursorRow](const QModelIndex& current) {
+    if (*syncing || !current.isValid()) return;
+    const store::RowId id = list.Dossier(filter.mapToSource(current).row()).row;
+    for (int position = 0; position < cursor.rowCount(); ++position) {
+      if (cursor.rowIdAt(position) != id) continue;
+      if (position == cursor.position()) return;
+      *syncing = true;
+      cursor.moveTo(position);  // may post and re-read the rows
+      *syncing = false;
+      chooseCursorRow();
+      return;
+    }
+  };
+  QObject::connect(view.selectionModel(), &QItemSelectionModel::currentRowChanged, &filter, moveCursorToChosen);
+  // After a search or a sort: the chosen dossier if it is still shown, else
+  // the first one shown.
+  auto afterLayout = [&view, &filter, chooseCursorRow, moveCursorToChosen] {
+    chooseCursorRow();
+    if (!view.selectionModel()->currentIndex().isValid() && filter.rowCount() > 0)
+      view.selectionModel()->setCurrentIndex(filter.index(0, 1),
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  };
+  QObject::connect(&filter, &QAbstractItemModel::layoutChanged, &view, afterLayout);
+  QObject::connect(&filter, &QAbstractItemModel::rowsRemoved, &view, afterLayout);
+  QObject::connect(&filter, &QAbstractItemModel::rowsInserted, &view, afterLayout);
+  QObject::connect(&filter, &QAbstractItemModel::modelReset, &view, afterLayout);
+  for (const store::CursorEvent event : {store::CursorEvent::kAfterScroll, store::CursorEvent::kAfterPost})
+    list.OnCursor(event, chooseCursorRow);
+  chooseCursorRow();
+}
+
+}  // namespace
+
+DossierListFilter* BindDossierList(QTableView& view, store::TDM1& dataModule) {
+  auto* filter = new DossierListFilter(dataModule, &view);
+  QItemSelectionModel* oldSelection = view.selectionModel();
+  view.setModel(filter);
+  delete oldSelection;
+  view.horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+  view.setSortingEnabled(true);
+  LinkToCursor(view, filter->List(), *filter);
+  return filter;
+}
+
+}  // namespace tessaline

@@ -1,0 +1,163 @@
+// The dossier list as a user works it: searching, sorting by a column's
+// header, and acting on the row chosen — whatever the search and the sort,
+// Edit, Delete and the keyboard act on the dossier the user chose.
+#include <QAction>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTableView>
+#include <QtTest>
+
+#include "common/cp932_codec.h"
+#include "mainwindow/list_page.h"
+#include "tests/mainwindow/lifecycle_fixture.h"
+
+namespace tessaline::test {
+
+namespace {
+
+constexpr int kDossiers = 8;
+
+QTableView* List(LifecycleSession& s) { return s.Form().findChild<QTableView*>(QStringLiteral("DBGrid1")); }
+QLineEdit* SearchBox(LifecycleSession& s) { return s.Form().findChild<QLineEdit*>(QStringLiteral("SearchBox")); }
+
+// The registration numbers the list shows, top to bottom.
+QStringList ShownNumbers(LifecycleSession& s) {
+  QStringList numbers;
+  const QAbstractItemModel& model = *List(s)->model();
+  for (int row = 0; row < model.rowCount(); ++row) numbers << model.index(row, 0).data().toString();
+  return numbers;
+}
+
+QString ChosenNumber(LifecycleSession& s) {
+  const QModelIndex current = List(s)->currentIndex();
+  return current.isValid() ? current.siblingAtColumn(0).data().toString() : QString();
+}
+
+QString CursorNumber(LifecycleSession& s) {
+  return QString::fromStdString(Cp932ToUtf8(s.Data().main().fieldText("REG_NO")));
+}
+
+QString Title(LifecycleSession& s, const QString& number) {
+  const QAbstractItemModel& model = *List(s)->model();
+  for (int row = 0; row < model.rowCount(); ++row)
+    if (model.index(row, 0).data().toString() == number) return model.index(row, 1).data().toString();
+  return {};
+}
+
+}  // namespace
+
+class DossierListTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { QSettings().clear(); }
+
+  // Typing narrows the list at every keystroke; Enter in the list opens the
+  // dossier found, Esc in the box shows every dossier again.
+  void aSearchFindsTheDossierAndEnterOpensIt() {
+    LifecycleSession s(kDossiers);
+    const QString wanted = ShownNumbers(s).at(4);
+    const QString title = Title(s, wanted);
+    QVERIFY(!title.isEmpty());
+
+    s.Form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&s.Form()));
+    QTest::keyClick(&s.Form(), Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(SearchBox(s)));
+    QTest::keyClicks(SearchBox(s), wanted.right(6));  // the number without its prefix
+    QCOMPARE(ShownNumbers(s), QStringList{wanted});
+    // The one dossier shown is the chosen one, and the cursor's.
+    QCOMPARE(ChosenNumber(s), wanted);
+    QCOMPARE(CursorNumber(s), wanted);
+
+    List(s)->setFocus();
+    QTest::keyClick(List(s), Qt::Key_Return);
+    QCOMPARE(s.Form().PageControl()->currentIndex(), 1);
+    QCOMPARE(CursorNumber(s), wanted);
+    QCOMPARE(s.Form().findChild<QWidget*>(QStringLiteral("TECH_TITLE"))->property("text").toString(), title);
+    s.Form().ShowListPage();
+
+    QTest::keyClick(SearchBox(s), Qt::Key_Escape);
+    QVERIFY(SearchBox(s)->text().isEmpty());
+    QCOMPARE(ShownNumbers(s).size(), kDossiers);
+    QCOMPARE(ChosenNumber(s), wanted);  // still the chosen one
+  }
+
+  // A search that still shows the chosen dossier keeps it chosen; one that
+  // hides it chooses the first shown; one that shows none leaves nothing
+  // for Edit, Delete, export and the check to act on.
+  void theChoiceFollowsTheSearch() {
+    LifecycleSession s(kDossiers);
+    List(s)->selectRow(3);
+    const QString chosen = ChosenNumber(s);
+    SearchBox(s)->setText(chosen.right(2));
+    QVERIFY(ShownNumbers(s).contains(chosen));
+    QCOMPARE(ChosenNumber(s), chosen);
+
+    SearchBox(s)->setText(QStringLiteral("存在しない技術名称"));
+    QVERIFY(ShownNumbers(s).isEmpty());
+    for (const char* action : {"ActEdit", "ActDell", "ActExport", "ActCheckReport"})
+      QVERIFY2(!Action(s.Form(), action)->isEnabled(), action);
+    SearchBox(s)->clear();
+    for (const char* action : {"ActEdit", "ActDell", "ActExport", "ActCheckReport"})
+      QVERIFY2(Action(s.Form(), action)->isEnabled(), action);
+  }
+
+  // Sorted by each column both ways, the row chosen is the one deleted: the
+  // dossier gone from the files is the one the user chose.
+  void sortedByAnyColumnTheChosenRowIsDeleted_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("descending");
+    for (int column = 0; column < 5; ++column)
+      for (const bool descending : {false, true})
+        QTest::addRow("column %d %s", column, descending ? "descending" : "ascending") << column << descending;
+  }
+  void sortedByAnyColumnTheChosenRowIsDeleted() {
+    QFETCH(int, column);
+    QFETCH(bool, descending);
+    LifecycleSession s(kDossiers);
+    const QStringList stored = ShownNumbers(s);
+    List(s)->sortByColumn(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    const QStringList sorted = ShownNumbers(s);
+    QCOMPARE(sorted.size(), kDossiers);
+    if (column == 0) QVERIFY(sorted != stored || !descending);
+
+    List(s)->setFocus();
+    List(s)->selectRow(2);
+    const QString chosen = sorted.at(2);
+    // The question names the title, or the number of an untitled dossier.
+    const QString named = Title(s, chosen).isEmpty() ? chosen : Title(s, chosen);
+    const std::string question = "\"" + named.toStdString() + "\"を削除します。";
+    QCOMPARE(ChosenNumber(s), chosen);
+    QCOMPARE(CursorNumber(s), chosen);
+    s.Messages().Answer(kYes);
+    QTest::keyClick(List(s), Qt::Key_Delete);
+    QCOMPARE(QString::fromStdString(s.Messages().Shown().back().text), QString::fromStdString(question));
+    QVERIFY(!ShownNumbers(s).contains(chosen));
+    QCOMPARE(ShownNumbers(s).size(), kDossiers - 1);
+    s.CloseStore();
+    QCOMPARE(RowsInFile(s.Store(), "NT_TBL_MAIN", "REG_NO", chosen.toStdString()), 0);
+    for (const QString& other : stored)
+      if (other != chosen) QCOMPARE(RowsInFile(s.Store(), "NT_TBL_MAIN", "REG_NO", other.toStdString()), 1);
+  }
+
+  // The sort chosen is the list's sort at the next start.
+  void theSortIsRememberedAcrossStarts() {
+    QStringList sorted;
+    {
+      LifecycleSession s(kDossiers);
+      List(s)->horizontalHeader()->setSortIndicator(1, Qt::DescendingOrder);
+      sorted = ShownNumbers(s);
+    }
+    LifecycleSession s(kDossiers);
+    QCOMPARE(List(s)->horizontalHeader()->sortIndicatorSection(), 1);
+    QCOMPARE(List(s)->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    QCOMPARE(ShownNumbers(s), sorted);
+  }
+};
+
+}  // namespace tessaline::test
+
+QTEST_MAIN(tessaline::test::DossierListTest)
+#include "dossier_list_test.moc"
