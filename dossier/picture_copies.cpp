@@ -16,13 +16,12 @@ std::uintmax_t SizeOf(const fs::path& file) {
   return ec ? 0 : size;
 }
 
-// A header the size probes can read: a picture, not merely a picture's name.
+}  // namespace
+
 bool IsGifOrJpeg(const fs::path& file) {
   const auto readable = [](ImageSize size) { return size.width > 0 && size.height > 0; };
   return readable(GifSize(file)) || readable(JpegSize(file));
 }
-
-}  // namespace
 
 PictureProblem CheckChosenPicture(const fs::path& file) {
   if (ImageWidth(file) > kPictureWidthLimit) return PictureProblem::kTooWide;

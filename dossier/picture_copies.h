@@ -18,6 +18,10 @@ inline constexpr int kPictureWidthLimit = 600;
 
 enum class PictureProblem { kNone, kMissing, kTooLarge, kTooWide, kNotPicture };
 
+// Whether the file's content is a GIF or a JPEG picture whatever it is named:
+// a header the size probes can read.
+bool IsGifOrJpeg(const std::filesystem::path& file);
+
 // The limits when the user chooses a file: width first, then size, then
 // its content, which must be a GIF or a JPEG whatever the file is named.
 PictureProblem CheckChosenPicture(const std::filesystem::path& file);

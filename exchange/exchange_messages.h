@@ -33,6 +33,14 @@ inline constexpr const char* kOtherEditionQuestion =
 inline constexpr const char* kOtherEditionNotice =
     "指定されたデータをBriselのデータに変換して、データの取り込みを行います。\r\n以下の項目については再度入力して"
     "下さい。\r\n\r\n・分類\r\n・施工上・使用上の条件\r\n・評価・証明\r\n・施工実績";
+// The check of archives without taking them in (`file`: UTF-8).
+inline constexpr const char* kOtherEditionData = "指定されたデータはBriselのデータではありません。";
+inline std::string PictureNotGifOrJpeg(const std::string& file) {
+  return "写真ファイル「" + file + "」はGIFまたはJPEGの画像ではありません。";
+}
+inline std::string FileOfNoPictureRow(const std::string& file) {
+  return "ファイル「" + file + "」はどの写真にも使われていません。";
+}
 inline constexpr const char* kComparisonQuestion = "「活用の効果」もありますか？";
 inline constexpr const char* kLegacyImported =
     "旧新技術データを取り込みました。\r\n分類と区分、及び画像ファイルについては選択しなおしてください。";

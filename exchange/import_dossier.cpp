@@ -3,9 +3,8 @@
 #include <exception>
 #include <system_error>
 
-#include "archive/archive_file.h"
-#include "archive/archiver_error.h"
 #include "common/string_helpers.h"
+#include "exchange/archive_extraction.h"
 #include "exchange/exchange_messages.h"
 #include "exchange/staged_dossier.h"
 #include "exchange/staging_check.h"
@@ -38,33 +37,13 @@ class TempFolderGuard {
   store::TDM1& dm_;
 };
 
-// Whether the file opens as an LHA archive at all.
-bool IsLhaArchive(const fs::path& file) {
-  archive::TLha32 lha;
-  const archive::ArchiveHandle handle = lha.OpenArchive(nullptr, file.string(), 0);
-  if (handle == 0) return false;
-  lha.CloseArchive(handle);
-  return true;
-}
-
 // Extracts the archive into Temp/; false (the user told why) when it is no
 // LHA archive or the archive layer refused it.
 bool ExtractIntoTemp(const ProgramFolder& folder, const fs::path& file, MessageService& messages) {
-  std::error_code error;
-  if (!fs::is_regular_file(file, error) || !IsLhaArchive(file)) {
-    messages.Show(Notice(MessageIcon::Warning, message::kNoticeTitle, message::kNotOurData));
-    return false;
-  }
-  archive::TArchiveFile extractor;
-  extractor.SetArchiverType(archive::atLha);
-  extractor.SetFileName(file.string());
-  extractor.SetArchiverType(archive::atLha);  // whatever the name's extension says
-  extractor.Options().x = 1;
-  extractor.Options().n = 1;
-  archive::SetLastArchiverMessage("");
-  if (extractor.ExtractFiles(nullptr, folder.Temp().string(), nullptr) == 0) return true;
-  const std::string reason = archive::LastArchiverMessage();
-  messages.Show(Notice(MessageIcon::Error, message::kTitle, reason.empty() ? message::kNotOurData : reason));
+  const std::optional<ExtractionRefusal> refusal = ExtractSubmissionArchive(file, folder.Temp());
+  if (!refusal) return true;
+  messages.Show(Notice(refusal->icon, refusal->icon == MessageIcon::Warning ? message::kNoticeTitle : message::kTitle,
+                       refusal->text));
   return false;
 }
 

@@ -1,13 +1,13 @@
 #include "exchange/staged_dossier.h"
 
 #include <algorithm>
-#include <array>
 #include <memory>
 #include <vector>
 
 #include "common/atomic_file.h"
 #include "common/string_helpers.h"
 #include "exchange/exchange_tables.h"
+#include "exchange/staged_pictures.h"
 #include "store/data_module.h"
 #include "store/file_batch.h"
 #include "store/manage_version.h"
@@ -21,8 +21,6 @@ namespace tessaline::exchange {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr std::array<const char*, 3> kPictureExtensions = {".jpg", ".gif", ".jpeg"};
 
 // Rows appended to the store's tables in memory, taken back unless the
 // files were written.
@@ -93,7 +91,7 @@ store::Row RowWithNewKeys(const store::Table& target, const store::Row& staged, 
 }
 
 // A picture file of the archive and the name it gets in Images/.
-struct StagedPicture {
+struct PictureToCopy {
   fs::path file;
   std::string newName;
 };
@@ -102,32 +100,27 @@ struct StagedPicture {
 // number with the extension found in lower case. Only these files go to
 // Images/: any other file of the archive belongs to no picture row.
 void AppendPictureRows(const store::Table& staged, store::Table& target, const fs::path& temp,
-                       const NewKeyValues& values, AppendedRows& appended, std::vector<StagedPicture>& pictures) {
+                       const NewKeyValues& values, AppendedRows& appended, std::vector<PictureToCopy>& pictures) {
   const auto field = [&](const store::Row& row, const char* name) -> const store::Value& {
     return row[static_cast<std::size_t>(staged.requireField(name))];
   };
   for (const store::RowId id : staged.rowIds()) {
     const store::Row& row = staged.row(id);
-    const std::string type = store::FieldText(field(row, "IMAGES_TYPE"));
-    const std::string oldName = std::string(TrimBlanks(store::FieldText(field(row, "REG_NO")))) + type;
-    for (const char* extension : kPictureExtensions) {
-      const fs::path file = store::FindExistingFile(temp, oldName + extension);
-      if (file.empty()) continue;
-      pictures.push_back({file, values.regNo + type + extension});
-      store::Row stored(target.fields().size());
-      stored[static_cast<std::size_t>(target.requireField("REG_NO"))] = store::Value(values.regNo);
-      stored[static_cast<std::size_t>(target.requireField("IMAGES_TYPE"))] = field(row, "IMAGES_TYPE");
-      stored[static_cast<std::size_t>(target.requireField("IMAGES_FILE"))] =
-          store::Value(values.regNo + type + extension);
-      stored[static_cast<std::size_t>(target.requireField("IMAGES_ORIGINAL"))] = field(row, "IMAGES_ORIGINAL");
-      appended.Append(target, std::move(stored));
-      break;
-    }
+    const StagedPicture picture = StagedPictureOf(temp, staged, row);
+    if (picture.file.empty()) continue;
+    const std::string newName = values.regNo + store::FieldText(field(row, "IMAGES_TYPE")) + picture.extension;
+    pictures.push_back({picture.file, newName});
+    store::Row stored(target.fields().size());
+    stored[static_cast<std::size_t>(target.requireField("REG_NO"))] = store::Value(values.regNo);
+    stored[static_cast<std::size_t>(target.requireField("IMAGES_TYPE"))] = field(row, "IMAGES_TYPE");
+    stored[static_cast<std::size_t>(target.requireField("IMAGES_FILE"))] = store::Value(newName);
+    stored[static_cast<std::size_t>(target.requireField("IMAGES_ORIGINAL"))] = field(row, "IMAGES_ORIGINAL");
+    appended.Append(target, std::move(stored));
   }
 }
 
 void AppendTable(store::TDM1& dm, const ExchangeTable& exchanged, bool otherEdition, const NewKeyValues& values,
-                 AppendedRows& appended, std::vector<StagedPicture>& pictures) {
+                 AppendedRows& appended, std::vector<PictureToCopy>& pictures) {
   const fs::path temp = dm.folder().Temp();
   const fs::path file = store::FindExistingFile(temp, StagingFileName(exchanged.name));
   if (file.empty()) return;  // only NT_TBL_DETAIL_FREE may be missing; the staging check saw to the others
@@ -154,7 +147,7 @@ std::string AppendStagedDossier(store::TDM1& dm, bool otherEdition) {
   values.comparisonNumber = store::ComparisonIdOf(values.regNo).value_or(0);
 
   AppendedRows appended;
-  std::vector<StagedPicture> pictures;
+  std::vector<PictureToCopy> pictures;
   for (const ExchangeTable& exchanged : ExchangeTables())
     AppendTable(dm, exchanged, otherEdition, values, appended, pictures);
 
@@ -163,7 +156,7 @@ std::string AppendStagedDossier(store::TDM1& dm, bool otherEdition) {
   // Encoded while the others are written; the tables are only read meanwhile.
   for (store::Table* table : tables) files.push_back({table->path(), {}, [table] { return table->encode(); }});
   if (!pictures.empty()) fs::create_directories(dm.folder().Images());
-  for (const StagedPicture& picture : pictures)
+  for (const PictureToCopy& picture : pictures)
     files.push_back(
         {dm.folder().Images() / picture.newName, {}, [file = picture.file] { return store::ReadWholeFile(file); }});
   store::WriteFilesTogether(files);

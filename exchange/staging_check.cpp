@@ -33,12 +33,12 @@ std::optional<std::vector<std::string>> KeysOf(const store::Table& table, const 
   return keys;
 }
 
-// Whether the staged tables are readable and hold exactly one dossier: one
-// main row, and no row of another registration number (or, for the cost
-// lines, of another comparison) in the other tables. Import gives all
-// staged rows the new number, so rows of a second dossier would merge
-// into the first.
-bool HoldsOneDossier(const fs::path& folder) {
+// The staged tables, read, when they hold exactly one dossier: one main
+// row, and no row of another registration number (or, for the cost lines,
+// of another comparison) in the other tables. Import gives all staged rows
+// the new number, so rows of a second dossier would merge into the first.
+// Nothing when a table is damaged or the tables hold other than one dossier.
+std::optional<std::map<std::string, std::shared_ptr<store::Table>>> OneDossier(const fs::path& folder) {
   std::map<std::string, std::shared_ptr<store::Table>> staged;
   try {
     for (const ExchangeTable& exchanged : ExchangeTables()) {
@@ -46,34 +46,39 @@ bool HoldsOneDossier(const fs::path& folder) {
       if (!file.empty()) staged[exchanged.name] = store::Table::Open(exchanged.name, file);
     }
   } catch (const std::exception&) {
-    return false;  // no table file at all, or a damaged one
+    return std::nullopt;  // no table file at all, or a damaged one
   }
   const std::optional<std::vector<std::string>> regNos = KeysOf(*staged.at("NT_TBL_MAIN"), "REG_NO", false);
   const std::optional<std::vector<std::string>> comparisons = KeysOf(*staged.at("NT_TBL_COMPARE_MAIN"), "REC_ID", true);
-  if (!regNos || regNos->size() != 1 || !comparisons) return false;
+  if (!regNos || regNos->size() != 1 || !comparisons) return std::nullopt;
   const std::set<std::string> comparisonOfDossier(comparisons->begin(), comparisons->end());
   for (const ExchangeTable& exchanged : ExchangeTables()) {
     if (!staged.contains(exchanged.name)) continue;
     const auto keys = KeysOf(*staged.at(exchanged.name), exchanged.keyedByComparison ? "REC_ID" : "REG_NO",
                              exchanged.keyedByComparison);
-    if (!keys) return false;
+    if (!keys) return std::nullopt;
     for (const std::string& key : *keys)
-      if (exchanged.keyedByComparison ? !comparisonOfDossier.contains(key) : key != regNos->front()) return false;
+      if (exchanged.keyedByComparison ? !comparisonOfDossier.contains(key) : key != regNos->front())
+        return std::nullopt;
   }
-  return true;
+  return staged;
 }
 
 }  // namespace
 
-std::string CheckStagingFolder(const fs::path& folder) {
+StagedTables OpenStagingFolder(const fs::path& folder) {
   bool complete = true;
   for (const std::string& file : RequiredStagingFiles())
     complete = complete && !store::FindExistingFile(folder, file).empty();
   if (!complete) {
-    if (!store::FindExistingFile(folder, "NewTech.nt6").empty()) return message::kOlderArchive;
-    return message::kNotOurData;
+    if (!store::FindExistingFile(folder, "NewTech.nt6").empty()) return {message::kOlderArchive, {}};
+    return {message::kNotOurData, {}};
   }
-  return HoldsOneDossier(folder) ? std::string() : message::kNotOurData;
+  auto tables = OneDossier(folder);
+  if (!tables) return {message::kNotOurData, {}};
+  return {{}, std::move(*tables)};
 }
+
+std::string CheckStagingFolder(const fs::path& folder) { return OpenStagingFolder(folder).problem; }
 
 }  // namespace tessaline::exchange

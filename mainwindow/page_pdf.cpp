@@ -9,8 +9,10 @@
 #include <QTextDocument>
 #include <QUrl>
 
+#include "common/atomic_file.h"
 #include "common/cp932_codec.h"
 #include "common/platform.h"
+#include "mainwindow/pdf_text_map.h"
 
 namespace tessaline {
 
@@ -43,6 +45,16 @@ bool WritePagePdf(const QTextDocument& page, const std::filesystem::path& file, 
   if (!fs::exists(partial, failure) || fs::file_size(partial, failure) == 0 || failure) {
     fs::remove(partial, failure);
     error = file.string() + ": PDFファイルを書き込めませんでした。";
+    return false;
+  }
+  // The text copied or searched in the file is what the page holds.
+  try {
+    std::string pdf = store::ReadWholeFile(partial);
+    MapGlyphsToPageText(pdf, page.toPlainText().toStdU32String());
+    store::WriteFileAtomically(partial, pdf);
+  } catch (const store::FileError& unwritten) {
+    fs::remove(partial, failure);
+    error = unwritten.what();
     return false;
   }
   platform::CommitFile(partial, file, failure);

@@ -10,6 +10,7 @@ packages=(
   # libraries
   qt6-base-dev qt6-translations-l10n libicu-dev libarchive-dev liblhasa-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  nlohmann-json3-dev  # JSON output of `tessaline verify --json`
   zlib1g-dev  # zlib: the gzip -9 reference of the -lh5- packing benchmark
   # archivers the tests check our archives against
   lhasa p7zip-full libarchive-tools jlha-utils

@@ -81,11 +81,12 @@ std::vector<OrderKey> OrderOf(const std::string& fields) {
 
 // Code tables come with the program, and stores of older versions lack
 // the free items; both open empty when their file is missing.
-bool MayBeMissing(const std::string& table) {
-  if (table == "NT_TBL_DETAIL_FREE") return true;
+bool IsCodeTable(const std::string& table) {
   const auto& codes = CodeTableSchemas();
   return std::any_of(codes.begin(), codes.end(), [&](const TableSchema& code) { return code.name == table; });
 }
+
+bool MayBeMissing(const std::string& table) { return table == "NT_TBL_DETAIL_FREE" || IsCodeTable(table); }
 
 // A store that holds no dossier table at all is a new one.
 bool HoldsAnyDossierTable(const fs::path& store) {
@@ -204,15 +205,29 @@ StartResult TDM1::DataModuleCreate(TableReading reading) {
   return started_;
 }
 
-bool TDM1::OpenForReading() {
+bool TDM1::OpenForReading() { return openReadOnly({}, false); }
+
+bool TDM1::OpenDossierForReading(std::map<std::string, std::shared_ptr<Table>> dossierTables) {
+  return openReadOnly(std::move(dossierTables), true);
+}
+
+bool TDM1::openReadOnly(std::map<std::string, std::shared_ptr<Table>> given, bool dossierGiven) {
   failureDetail_.clear();
   readOnly_ = true;
   const fs::path store = folder_.Store();
   try {
-    const bool firstStart = !HoldsAnyDossierTable(store);
+    const bool firstStart = !dossierGiven && !HoldsAnyDossierTable(store);
     std::map<std::string, std::shared_ptr<Table>> tables;
-    for (const std::string& name : StoreTableNames())
-      tables[name] = InLayoutOrder(ReadStoreTable(store, name, firstStart, false));
+    for (const std::string& name : StoreTableNames()) {
+      if (!dossierGiven || IsCodeTable(name)) {
+        tables[name] = InLayoutOrder(ReadStoreTable(store, name, firstStart, false));
+        continue;
+      }
+      const auto it = given.find(name);
+      auto table = it != given.end() ? it->second : std::make_shared<Table>(name, SchemaOf(name).fields);
+      FitToLayout(*table, SchemaOf(name).fields);
+      tables[name] = InLayoutOrder(std::move(table));
+    }
     setUpCursors(std::move(tables));
     setUpViews();
   } catch (const std::exception& error) {

@@ -64,6 +64,11 @@ class TDM1 {
   // closing writes nothing. False (failureDetail() tells why) when a table
   // cannot be read; nothing is open then.
   bool OpenForReading();
+  // OpenForReading with the dossier tables given (one dossier's, read from
+  // elsewhere, such as a checked archive): only the code tables come from
+  // the store folder. The given tables are fitted to the program's layout;
+  // a dossier table not given opens empty. Nothing is ever written.
+  bool OpenDossierForReading(std::map<std::string, std::shared_ptr<Table>> dossierTables);
   const std::string& failureDetail() const { return failureDetail_; }
 
   // Whether WaitForTables would return at once.
@@ -134,6 +139,8 @@ class TDM1 {
   using Tables = std::vector<std::shared_ptr<Table>>;
 
   void setUpCursors(std::map<std::string, std::shared_ptr<Table>> tables);
+  // OpenForReading, with the dossier tables `given` when `dossierGiven`.
+  bool openReadOnly(std::map<std::string, std::shared_ptr<Table>> given, bool dossierGiven);
   Cursor& addCursor(const std::string& name, const std::shared_ptr<Table>& table);
   void dropAll();
   StartResult restoreFromBackup();

@@ -13,6 +13,7 @@
 #include <QTextDocument>
 
 #include "apps/tessaline/console_messages.h"
+#include "apps/tessaline/verify_report.h"
 #include "common/atomic_file.h"
 #include "common/cp932_codec.h"
 #include "common/program_folder.h"
@@ -21,6 +22,7 @@
 #include "dossier/check_report.h"
 #include "dossier/check_required.h"
 #include "dossier/stored_dossier_model.h"
+#include "exchange/archive_verification.h"
 #include "exchange/export_dossier.h"
 #include "exchange/import_dossier.h"
 #include "mainwindow/page_pdf.h"
@@ -61,18 +63,6 @@ struct Command {
 int BadCommandLine(std::ostream& err, const std::string& why) {
   err << "tessaline: " << why << " (tessaline --help)\n";
   return kBadCommandLine;
-}
-
-// A message box's text (UTF-8) for a console: every CR LF replaced by `by`.
-std::string ReplaceLineBreaks(std::string_view text, std::string_view by) {
-  std::string out;
-  for (std::size_t start = 0;;) {
-    const std::size_t at = text.find("\r\n", start);
-    out.append(text.substr(start, at - start));
-    if (at == std::string_view::npos) return out;
-    out.append(by);
-    start = at + 2;
-  }
 }
 
 // Opens the store as the data-entry program does; null (told why) when it cannot.
@@ -237,6 +227,20 @@ int Preview(Context& c) {
   return kSuccess;
 }
 
+// Submission archives checked without taking them in, side by side: per
+// archive its number, title and problems (or one JSON document with
+// --json). Needs the program folder only for what comes with the program.
+int Verify(Context& c) {
+  const std::vector<fs::path> archives(c.arguments.begin(), c.arguments.end());
+  const std::vector<exchange::ArchiveVerification> checked =
+      exchange::VerifyArchives(c.folder, archives, fs::temp_directory_path());
+  if (c.options.contains("--json"))
+    WriteVerificationJson(checked, c.out);
+  else
+    WriteVerificationLines(checked, c.out);
+  return VerificationExit(checked);
+}
+
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
       {"list", "", "登録番号と技術名称を一件一行で表示します。", 0, 0, false, List},
@@ -246,6 +250,10 @@ const std::vector<Command>& Commands() {
       {"preview", "REG_NO [--tab N] (--html OUT.htm | --pdf OUT.pdf)",
        "印刷プレビュー (タブ 0～4、既定 0: 一括印刷) を HTML または PDF に書き出します。", 1, 1, false, Preview,
        {"--tab", "--html", "--pdf"}},
+      {"verify", "[--json] FILE.lzh…",
+       "提出用ファイルを取り込まずに調べ、一件ごとに登録番号、技術名称と問題を一件一行で表示します"
+       "(問題があれば終了コード 1、提出用ファイルでなければ 2)。",
+       1, SIZE_MAX, false, Verify, {"--json"}},
   };
   return commands;
 }
@@ -257,6 +265,7 @@ void Usage(std::ostream& out) {
         << command.description << '\n';
   out << "\n  --home DIR  このプログラムフォルダーを使います (既定: TESSALINE_HOME、またはプログラムのフォルダー)\n"
          "  --yes       質問 (他エディションのデータの取り込みなど) に「はい」と答えます\n"
+         "  --json      verify: 結果を一つの JSON 文書で書きます\n"
          "\nexit status: 0 success, 1 an error was reported, 2 a bad input file, 3 a bad command line\n";
 }
 
@@ -280,6 +289,8 @@ int Run(std::span<const std::string> arguments, const fs::path& executableFolder
     } else if (argument == "--home") {
       if (i + 1 == arguments.size()) return BadCommandLine(err, "--home needs a folder");
       home = arguments[++i];
+    } else if (argument == "--json") {
+      options[argument] = "";
     } else if (argument == "--tab" || argument == "--html" || argument == "--pdf") {
       if (i + 1 == arguments.size()) return BadCommandLine(err, argument + " needs a value");
       options[argument] = arguments[++i];

@@ -2,6 +2,17 @@
 
 namespace tessaline::cli {
 
+std::string ReplaceLineBreaks(std::string_view text, std::string_view by) {
+  std::string out;
+  for (std::size_t start = 0;;) {
+    const std::size_t at = text.find("\r\n", start);
+    out.append(text.substr(start, at - start));
+    if (at == std::string_view::npos) return out;
+    out.append(by);
+    start = at + 2;
+  }
+}
+
 MessageButton ConsoleMessages::Show(const Message& message) {
   if (message.icon == MessageIcon::Warning || message.icon == MessageIcon::Error) problem_ = true;
   err_ << "tessaline: ";

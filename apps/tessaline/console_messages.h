@@ -4,10 +4,15 @@
 // only when the user said so on the command line (--yes), else No.
 
 #include <ostream>
+#include <string>
+#include <string_view>
 
 #include "common/message_service.h"
 
 namespace tessaline::cli {
+
+// A message box's text (UTF-8) for a console: every CR LF replaced by `by`.
+std::string ReplaceLineBreaks(std::string_view text, std::string_view by);
 
 class ConsoleMessages : public MessageService {
  public:

@@ -1,14 +1,21 @@
 // The command line `tessaline` as the user runs it: exit statuses, what it
 // prints, what it writes, and the lock it shares with the data-entry program.
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "archive/lha_extract.h"
 #include "common/atomic_file.h"
+#include "common/cp932_codec.h"
 #include "common/platform.h"
 #include "common/program_lock.h"
+#include "dossier/testing/older_versions.h"
 #include "exchange/exchange_tables.h"
+#include "store/store_files.h"
+#include "store/value_ops.h"
 #include "tests/archive/archive_test_support.h"
 #include "tests/exchange/exchange_fixture.h"
 
@@ -63,7 +70,7 @@ TEST_F(TessalineCli, BadCommandLinesExitWithThree) {
   }
   const CliRun help = Tessaline({"--help"}, scratch_.path());
   EXPECT_EQ(help.exit, 0);
-  for (const char* command : {"list", "export", "import", "check", "preview", "--home"})
+  for (const char* command : {"list", "export", "import", "check", "preview", "verify", "--json", "--home"})
     EXPECT_NE(help.out.find(command), std::string::npos) << command;
 }
 
@@ -183,6 +190,24 @@ TEST_F(TessalineCli, PreviewWritesThePageAsHtmlOrPdf) {
     EXPECT_EQ(Run(bad).exit, 3) << testing::PrintToString(bad);
   }
   EXPECT_EQ(Run({"preview", "XXK-000099", "--html", html.string()}).exit, 1);
+}
+
+TEST_F(TessalineCli, ThePdfsTextIsWhatWasTyped) {
+  // Characters that CP932 tables disagree about, and a full-width tilde
+  // that fonts draw with the wave dash's glyph.
+  const std::string typed = "鋼製～型枠￠￡￢工法";
+  folder_.Select("XXK-000002");
+  folder_.dm().main().setValue("TECH_TITLE", store::Value(Utf8ToCp932(typed).bytes));
+  folder_.dm().main().post();
+  folder_.dm().CloseTables();
+  const fs::path pdf = scratch_ / "page.pdf";
+  const CliRun run = Run({"preview", "XXK-000002", "--tab", "1", "--pdf", pdf.string()});
+  ASSERT_EQ(run.exit, 0) << run.err;
+  const fs::path text = scratch_ / "page.txt";
+  ASSERT_EQ(std::system(("pdftotext -enc UTF-8 " + Quote(pdf) + " " + Quote(text)).c_str()), 0)
+      << "pdftotext (poppler-utils)";
+  const std::string found = store::ReadWholeFile(text);
+  EXPECT_NE(found.find(typed), std::string::npos) << found;
 }
 
 // Everything of a program folder a command could change: every file's
@@ -307,6 +332,158 @@ TEST_F(TessalineCli, EveryFailureIsAMessageAndAnExitStatus) {
     }
     EXPECT_TRUE(StateOf(home()) == before) << what;
   }
+}
+
+// Sets `field` of every row of a staged table.
+std::function<void(store::Table&)> EveryRowSet(const char* field, store::Value value) {
+  return [field, value](store::Table& staged) {
+    for (const store::RowId id : staged.rowIds()) {
+      store::Row row = staged.row(id);
+      row[static_cast<std::size_t>(staged.requireField(field))] = value;
+      staged.updateRow(id, std::move(row));
+    }
+  };
+}
+
+TEST_F(TessalineCli, VerifyChecksArchivesWithoutTakingThemIn) {
+  folder_.dm().CloseTables();
+  const fs::path sound = scratch_ / "sound.lzh";
+  ASSERT_EQ(Run({"export", "XXK-000002", sound.string()}).exit, 0);
+  const fs::path unpacked = scratch_ / "unpacked";
+  archive::ExtractLhaArchive(sound, unpacked, {});
+  // The generated dossier's pictures are only named so: real ones instead.
+  for (const auto& entry : fs::directory_iterator(unpacked))
+    if (!entry.path().filename().string().ends_with(".Cds"))
+      fs::copy_file(FixtureDir() / "inputs/photo.jpg", entry.path(), fs::copy_options::overwrite_existing);
+  fs::remove(sound);
+  PackFolder(unpacked, sound);
+  const auto mainRow = store::Table::Open("NT_TBL_MAIN", unpacked / "NT_TBL_MAIN.Cds");
+  const std::string title = Cp932ToUtf8(
+      store::FieldText(mainRow->row(mainRow->rowIds().front())[static_cast<std::size_t>(mainRow->requireField("TECH_TITLE"))]));
+
+  // Each archive: the sound one changed in its unpacked files.
+  const auto changed = [&](const std::string& name, const std::function<void(const fs::path&)>& change) {
+    const fs::path folder = scratch_ / name;
+    fs::copy(unpacked, folder);
+    change(folder);
+    PackFolder(folder, scratch_ / (name + ".lzh"));
+    return scratch_ / (name + ".lzh");
+  };
+  const fs::path incomplete = changed("incomplete", [](const fs::path& folder) {
+    ChangeStagedTable(folder, "NT_TBL_MAIN", EveryRowSet("TECH_TITLE", store::Value()));
+  });
+  const fs::path noMainRow = changed("no-main-row", [](const fs::path& folder) {
+    ChangeStagedTable(folder, "NT_TBL_MAIN", [](store::Table& staged) { staged.removeAllRows(); });
+  });
+  const fs::path stray = changed("stray", [](const fs::path& folder) {
+    fs::copy_file(folder / "XXK-000002A.jpg", folder / "KTK-123456Q.jpg");
+  });
+  const fs::path missing = changed("missing", [](const fs::path& folder) {
+    ASSERT_TRUE(fs::remove(store::FindFileNamed(folder, "XXK-000002S.jpg")));
+  });
+  const fs::path png = changed("png", [](const fs::path& folder) {
+    WriteBytes(folder / "XXK-000002A.jpg", ToBytes(std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10", 24)));
+  });
+  const fs::path newer = changed("newer", [](const fs::path& folder) {
+    ChangeStagedTable(folder, "NT_TBL_MAIN", EveryRowSet("REG_VERSION", store::Value(std::string("7900"))));
+  });
+  // Every dossier of a store in one archive.
+  const fs::path store = scratch_ / "store";
+  fs::create_directories(store);
+  for (const exchange::ExchangeTable& table : exchange::ExchangeTables())
+    fs::copy_file(store::FindFileNamed(folder_.folder().Store(), table.name + ".cds"),
+                  store / exchange::StagingFileName(table.name));
+  PackFolder(store, scratch_ / "store.lzh");
+  const fs::path hostile = scratch_ / "hostile.lzh";
+  WriteBytes(hostile, ArchiveOf({Level0Member("..\\..\\NT_TBL_MAIN.Cds", ReadBytes(unpacked / "NT_TBL_MAIN.Cds"))}));
+
+  const std::string notOurs = "\t新技術データではありません。\t\t\n";
+  const std::string head = "\tXXK-000002\t" + title + "\n";
+  struct Case {
+    fs::path archive;
+    int exit;
+    std::string lines;  // after the archive's name
+  };
+  const std::vector<Case> cases = {
+      {sound, 0, head},
+      {incomplete, 1,
+       "\tXXK-000002\t\n\t名称を入力してください。\tTbsPattern1\tTECH_TITLE\n"
+       "\t･ 技術名称\tTbsPattern1\tTECH_TITLE\n"},
+      {scratch_ / "store.lzh", 2, "\t\t\n" + notOurs},
+      {noMainRow, 2, "\t\t\n" + notOurs},
+      {stray, 1, head + "\tファイル「KTK-123456Q.jpg」はどの写真にも使われていません。\t\t\n"},
+      {missing, 1, head + "\t画像ファイルが見つかりません。 画像ファイルを選択し直して下さい。\tPageControl2\tBtnPICTURE_S\n"},
+      {png, 1, head + "\t写真ファイル「XXK-000002A.jpg」はGIFまたはJPEGの画像ではありません。\tPageControl2\tBtnPICTURE_A\n"},
+      {newer, 2, "\t\t\n\tこのデータを取り込めません。 Tessalineのバージョンアップを行って下さい。\t\t\n"},
+      {hostile, 2,
+       "\t\t\n\t書庫内のファイル \"../../NT_TBL_MAIN.Cds\" は展開先フォルダーの外を指しているため、展開できません。\t\t\n"},
+  };
+
+  // Private folders go below TMPDIR, and none stays behind.
+  const fs::path tmp = scratch_ / "tmp";
+  fs::create_directories(tmp);
+  ::setenv("TMPDIR", tmp.c_str(), 1);
+  const FolderState before = StateOf(home());
+  std::string all;
+  std::vector<std::string> files;
+  for (const Case& c : cases) {
+    const CliRun run = Run({"verify", c.archive.string()});
+    const std::string expected = c.archive.string() + c.lines;
+    EXPECT_EQ(run.out, expected) << c.archive;
+    EXPECT_EQ(run.exit, c.exit) << c.archive << run.err;
+    EXPECT_EQ(run.err, "") << c.archive;
+    all += run.out;
+    files.push_back(c.archive.string());
+  }
+
+  // All at once, side by side: the same lines in the order given, the worst status.
+  std::vector<std::string> command = {"verify"};
+  command.insert(command.end(), files.begin(), files.end());
+  CliRun run = Run(command);
+  EXPECT_EQ(run.out, all);
+  EXPECT_EQ(run.exit, 2);
+  const std::vector<std::string> soundOnes = {"verify", sound.string(), sound.string()};
+  EXPECT_EQ(Run(soundOnes).exit, 0);
+  EXPECT_EQ(Run({"verify", sound.string(), incomplete.string()}).exit, 1);
+
+  // The JSON document says the same.
+  command.insert(command.begin() + 1, "--json");
+  run = Run(command);
+  EXPECT_EQ(run.exit, 2);
+  const nlohmann::json document = nlohmann::json::parse(run.out);
+  ASSERT_TRUE(document.is_array());
+  ASSERT_EQ(document.size(), cases.size());
+  std::string again;
+  for (const nlohmann::json& archive : document) {
+    again += archive.at("file").get<std::string>() + "\t" + archive.at("regNo").get<std::string>() + "\t" +
+             archive.at("title").get<std::string>() + "\n";
+    for (const nlohmann::json& problem : archive.at("problems")) {
+      std::string message = problem.at("message").get<std::string>();
+      std::replace(message.begin(), message.end(), '\n', ' ');
+      again += "\t" + message + "\t" + problem.at("page").get<std::string>() + "\t" +
+               problem.at("field").get<std::string>() + "\n";
+    }
+  }
+  EXPECT_EQ(again, all);
+  const std::vector<std::string> verdicts = {"sound", "problems", "not a submission archive", "not a submission archive",
+                                             "problems", "problems", "problems", "not a submission archive",
+                                             "not a submission archive"};
+  for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(document[i].at("verdict"), verdicts[i]) << i;
+
+  // Older data is brought to the current layout, as import brings it, and then checked.
+  const fs::path older = scratch_ / "older";
+  fs::create_directories(older);
+  store::testing::WriteDossierFiles(older, store::testing::OlderLayoutOf("7000"), "XXK-000007", store::Value(7000.0));
+  for (const auto& entry : fs::directory_iterator(older))
+    fs::rename(entry.path(), older / (entry.path().stem().string() + ".Cds"));
+  PackFolder(older, scratch_ / "older.lzh");
+  run = Run({"verify", (scratch_ / "older.lzh").string()});
+  EXPECT_EQ(run.exit, 1) << run.out << run.err;  // the generated dossier is incomplete
+  EXPECT_TRUE(run.out.starts_with((scratch_ / "older.lzh").string() + "\tXXK-000007\t")) << run.out;
+
+  ::unsetenv("TMPDIR");
+  EXPECT_TRUE(StateOf(home()) == before);
+  EXPECT_TRUE(fs::is_empty(tmp));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "common/atomic_file.h"
 #include "dossier/testing/full_dossier.h"
 #include "dossier/testing/store_generator.h"
+#include "exchange/exchange_tables.h"
 #include "store/value_ops.h"
 
 namespace tessaline::test {
@@ -50,6 +51,14 @@ std::vector<store::Row> RowsOf(store::Table& table, const char* keyField, const 
   for (const store::RowId id : table.rowIds())
     if (store::FieldText(table.row(id)[static_cast<std::size_t>(field)]) == key) rows.push_back(table.row(id));
   return rows;
+}
+
+void ChangeStagedTable(const fs::path& folder, const std::string& table,
+                       const std::function<void(store::Table&)>& change) {
+  const fs::path file = folder / exchange::StagingFileName(table);
+  const auto staged = store::Table::Open(table, file);
+  change(*staged);
+  store::WriteFileAtomically(file, staged->encode());
 }
 
 void PackFolder(const fs::path& folder, const fs::path& archive) {

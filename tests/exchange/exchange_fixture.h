@@ -4,6 +4,7 @@
 // opened on it with scripted services.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -49,6 +50,11 @@ std::map<std::string, std::string> FilesIn(const fs::path& folder);
 
 // The rows of `table` whose `keyField` text is `key`, in table order.
 std::vector<store::Row> RowsOf(store::Table& table, const char* keyField, const std::string& key);
+
+// Rewrites the staged table file of `table` in `folder` (an unpacked
+// archive) after `change`.
+void ChangeStagedTable(const fs::path& folder, const std::string& table,
+                       const std::function<void(store::Table&)>& change);
 
 // Packs every file of `folder` into the LHA archive `archive` under bare
 // names; throws when the archive layer fails.

@@ -36,15 +36,6 @@ Snapshot Take(ExchangeFolder& folder) {
   return s;
 }
 
-// Rewrites the staged file of `table` in `folder` after `change`.
-void ChangeStagedTable(const fs::path& folder, const std::string& table,
-                       const std::function<void(store::Table&)>& change) {
-  const fs::path file = folder / exchange::StagingFileName(table);
-  const auto staged = store::Table::Open(table, file);
-  change(*staged);
-  store::WriteFileAtomically(file, staged->encode());
-}
-
 class ImportFaults : public ::testing::Test {
  protected:
   void SetUp() override {
