@@ -24,6 +24,7 @@ using store::RowId;
 using store::Table;
 
 constexpr const char* kColumnNames[kListColumnCount] = {"regno", "title", "class", "year", "entry", "state"};
+constexpr const char* kColumnTitles[kListColumnCount] = {"登録番号", "技術名称", "分類", "開発年", "記入年月日", "入力チェック"};
 constexpr const char* kComplete = "\x8A\xAE\x97\xB9";  // 完了
 constexpr const char* kProblemsSuffix = "\x8C\x8F";      // 件
 
@@ -102,6 +103,8 @@ std::unordered_map<std::string, std::string> CodeTitles(const Table& codes) {
 }  // namespace
 
 const char* ListColumnName(ListColumn column) { return kColumnNames[static_cast<std::size_t>(column)]; }
+
+const char* ListColumnTitle(ListColumn column) { return kColumnTitles[static_cast<std::size_t>(column)]; }
 
 std::optional<ListColumn> ListColumnNamed(std::string_view name) {
   for (std::size_t c = 0; c < kListColumnCount; ++c)

@@ -21,6 +21,8 @@ inline constexpr std::size_t kListColumnCount = 6;
 // The column's name on the command line: "regno", "title", "class", "year",
 // "entry", "state".
 const char* ListColumnName(ListColumn column);
+// The column's title in the list's header (UTF-8).
+const char* ListColumnTitle(ListColumn column);
 std::optional<ListColumn> ListColumnNamed(std::string_view name);
 
 struct ListedDossier {

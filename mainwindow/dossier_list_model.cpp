@@ -18,7 +18,6 @@ namespace tessaline {
 
 namespace {
 
-const char* const kTitles[kListColumnCount] = {"登録番号", "技術名称", "分類", "開発年", "記入年月日", "入力チェック"};
 const QColor kFoundMark(255, 236, 140);
 
 ListColumn ColumnOf(const QModelIndex& index) { return static_cast<ListColumn>(index.column()); }
@@ -121,7 +120,7 @@ QVariant DossierListModel::headerData(int section, Qt::Orientation orientation, 
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
       section >= static_cast<int>(kListColumnCount))
     return QAbstractTableModel::headerData(section, orientation, role);
-  return QString::fromUtf8(kTitles[section]);
+  return QString::fromUtf8(ListColumnTitle(static_cast<ListColumn>(section)));
 }
 
 DossierListFilter::DossierListFilter(store::TDM1& dataModule, QObject* parent)

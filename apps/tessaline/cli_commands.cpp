@@ -21,6 +21,8 @@
 #include "common/program_lock.h"
 #include "dossier/check_report.h"
 #include "dossier/check_required.h"
+#include "dossier/classification_names.h"
+#include "dossier/dossier_list.h"
 #include "dossier/stored_dossier_model.h"
 #include "exchange/archive_verification.h"
 #include "exchange/export_dossier.h"
@@ -85,22 +87,38 @@ std::unique_ptr<store::TDM1> OpenStoreForReading(Context& c, ConsoleMessages& me
   return nullptr;
 }
 
-// Number and title of every dossier, in the order of the numbers.
+// The dossiers, one a line: number and title, or with --tsv every column
+// of the window's list under a header line. --search narrows them as the
+// window's search box does, --sort orders them by a column (--desc the
+// other way round); by default they go in the order of the numbers.
 int List(Context& c) {
+  const auto option = [&](const char* name) { return c.options.contains(name) ? c.options.at(name) : std::string(); };
+  const std::optional<ListColumn> column =
+      c.options.contains("--sort") ? ListColumnNamed(option("--sort")) : std::optional(ListColumn::kRegNo);
+  if (!column) return BadCommandLine(c.err, "--sort takes regno, title, class, year, entry or state");
+  const bool everyColumn = c.options.contains("--tsv");
   ConsoleMessages messages(c.err, c.answerYes);
   const auto dm = OpenStoreForReading(c, messages);
   if (!dm) return kReportedError;
-  const store::Table& main = dm->table("NT_TBL_MAIN");
-  const int regNo = main.requireField("REG_NO");
-  const int title = main.requireField("TECH_TITLE");
-  std::vector<std::pair<std::string, std::string>> rows;
-  for (const store::RowId id : main.rowIds()) {
-    const store::Row& row = main.row(id);
-    rows.emplace_back(store::FieldText(row[static_cast<std::size_t>(regNo)]),
-                      store::FieldText(row[static_cast<std::size_t>(title)]));
+  std::vector<ListedDossier> dossiers =
+      ListDossiers(dm->table("NT_TBL_MAIN"), dm->table("NT_TBL_DETAIL"), dm->table(ClassificationCodeTable(1)));
+  if (everyColumn || *column == ListColumn::kProblems) {
+    for (ListedDossier& dossier : dossiers)
+      SetProblemCount(dossier, static_cast<int>(store::CheckReport(*dm, dossier.Shown(ListColumn::kRegNo)).size()));
   }
-  std::sort(rows.begin(), rows.end());
-  for (const auto& [number, text] : rows) c.out << Cp932ToUtf8(number) << '\t' << Cp932ToUtf8(text) << '\n';
+  const std::vector<std::size_t> shown =
+      FindAndSort(dossiers, DossierSearch(option("--search")), *column, c.options.contains("--desc"));
+  const std::size_t columns = everyColumn ? kListColumnCount : 2;
+  if (everyColumn) {
+    for (std::size_t i = 0; i < columns; ++i)
+      c.out << (i > 0 ? "\t" : "") << ListColumnTitle(static_cast<ListColumn>(i));
+    c.out << '\n';
+  }
+  for (const std::size_t d : shown) {
+    for (std::size_t i = 0; i < columns; ++i)
+      c.out << (i > 0 ? "\t" : "") << Cp932ToUtf8(dossiers[d].shown[i]);
+    c.out << '\n';
+  }
   return kSuccess;
 }
 
@@ -243,7 +261,10 @@ int Verify(Context& c) {
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
-      {"list", "", "登録番号と技術名称を一件一行で表示します。", 0, 0, false, List},
+      {"list", "[--search TEXT] [--sort COLUMN [--desc]] [--tsv]",
+       "登録番号と技術名称を一件一行で表示します。--search は一覧の検索と同じく絞り込み、--sort は列 "
+       "(regno, title, class, year, entry, state) で並べ替え、--tsv は一覧のすべての列を見出し付きで書きます。",
+       0, 0, false, List, {"--search", "--sort", "--desc", "--tsv"}},
       {"export", "REG_NO OUT.lzh", "一件の提出用ファイルを作成します。", 2, 2, true, Export},
       {"import", "FILE.lzh…", "提出用ファイルを取り込み、新しい登録番号を表示します。", 1, SIZE_MAX, true, Import},
       {"check", "REG_NO", "入力内容の問題を一件一行で表示します(問題があれば終了コード 1)。", 1, 1, false, Check},
@@ -289,9 +310,10 @@ int Run(std::span<const std::string> arguments, const fs::path& executableFolder
     } else if (argument == "--home") {
       if (i + 1 == arguments.size()) return BadCommandLine(err, "--home needs a folder");
       home = arguments[++i];
-    } else if (argument == "--json") {
+    } else if (argument == "--json" || argument == "--desc" || argument == "--tsv") {
       options[argument] = "";
-    } else if (argument == "--tab" || argument == "--html" || argument == "--pdf") {
+    } else if (argument == "--tab" || argument == "--html" || argument == "--pdf" || argument == "--search" ||
+               argument == "--sort") {
       if (i + 1 == arguments.size()) return BadCommandLine(err, argument + " needs a value");
       options[argument] = arguments[++i];
     } else if (argument.starts_with("--")) {

@@ -90,6 +90,57 @@ TEST_F(TessalineCli, ListShowsNumberAndTitleOfEveryDossier) {
   EXPECT_EQ(Tessaline({"--home", (scratch_ / "none").string(), "list"}, scratch_.path()).exit, 1);
 }
 
+// The lines of `text`.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    start = end == std::string::npos ? text.size() : end + 1;
+  }
+  return lines;
+}
+
+std::string FirstField(const std::string& line) { return line.substr(0, line.find('\t')); }
+
+// The window list's search and sort, from the command line.
+TEST_F(TessalineCli, ListSearchesAndSortsAsTheWindowsListDoes) {
+  folder_.dm().CloseTables();
+  struct Case {
+    std::vector<std::string> arguments;
+    std::vector<std::string> numbers;
+  };
+  const Case cases[] = {
+      {{"list", "--search", "000002"}, {"XXK-000002"}},
+      {{"list", "--search", "ｘｘｋ－０００００３"}, {"XXK-000003"}},  // full-width, other case
+      {{"list", "--search", "存在しない"}, {}},
+      {{"list", "--sort", "regno", "--desc"}, {"XXK-000003", "XXK-000002", "XXK-000001"}},
+  };
+  for (const Case& c : cases) {
+    const CliRun run = Run(c.arguments);
+    ASSERT_EQ(run.exit, 0) << run.err;
+    std::vector<std::string> numbers;
+    for (const std::string& line : Lines(run.out)) numbers.push_back(FirstField(line));
+    EXPECT_EQ(numbers, c.numbers) << testing::PrintToString(c.arguments);
+  }
+
+  // Every column under its header; the state is what `check` finds.
+  const CliRun tsv = Run({"list", "--tsv"});
+  ASSERT_EQ(tsv.exit, 0) << tsv.err;
+  const std::vector<std::string> lines = Lines(tsv.out);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "登録番号\t技術名称\t分類\t開発年\t記入年月日\t入力チェック");
+  for (std::size_t l = 1; l < lines.size(); ++l) {
+    EXPECT_EQ(std::count(lines[l].begin(), lines[l].end(), '\t'), 5) << lines[l];
+    const std::size_t problems = Lines(Run({"check", FirstField(lines[l])}).out).size();
+    const std::string state = lines[l].substr(lines[l].rfind('\t') + 1);
+    EXPECT_EQ(state, problems == 0 ? std::string("完了") : std::to_string(problems) + "件") << lines[l];
+  }
+
+  for (const auto& bad : std::vector<std::vector<std::string>>{{"list", "--sort", "frob"}, {"list", "--search"}})
+    EXPECT_EQ(Run(bad).exit, 3) << testing::PrintToString(bad);
+}
+
 TEST_F(TessalineCli, ExportThenImportIntoAnotherFolderPrintsTheNewNumbers) {
   const fs::path archive = scratch_ / "two.lzh";
   folder_.dm().CloseTables();
