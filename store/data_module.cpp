@@ -12,6 +12,7 @@
 #include "store/parallel_save.h"
 #include "store/pending_files.h"
 #include "store/registration_numbers.h"
+#include "store/restore_mark.h"
 #include "store/schemas.h"
 #include "store/store_error.h"
 #include "store/store_files.h"
@@ -189,6 +190,7 @@ StartResult TDM1::DataModuleCreate(TableReading reading) {
   // A write cut short by a crash leaves its temporary file; the table or
   // picture itself is whole, and the leftover must not reach the backup.
   RemoveLeftoverTemporaryFiles(folder_.Store());
+  RemoveLeftoverTemporaryFiles(backup);
   RemoveLeftoverTemporaryFiles(folder_.Images());
   started_ = StartResult::kOpened;
   try {
@@ -209,6 +211,7 @@ bool TDM1::OpenForReading() {
   readOnly_ = true;
   const fs::path store = folder_.Store();
   try {
+    RefuseHalfRestoredStore(store);
     const bool firstStart = !HoldsAnyDossierTable(store);
     std::map<std::string, std::shared_ptr<Table>> tables;
     for (const std::string& name : StoreTableNames())
@@ -225,8 +228,9 @@ bool TDM1::OpenForReading() {
 
 void TDM1::OpenStore() {
   dropAll();
-  InstallPendingFiles();
   const fs::path store = folder_.Store();
+  RefuseHalfRestoredStore(store);
+  InstallPendingFiles();
   const bool firstStart = !HoldsAnyDossierTable(store);
   std::map<std::string, std::shared_ptr<Table>> tables;
   tables["NT_TBL_MAIN"] = ReadStoreTable(store, "NT_TBL_MAIN", firstStart);
@@ -312,9 +316,14 @@ StartResult TDM1::restoreFromBackup() {
     messages_.Show(ErrorBox(kNoBackupNotice));
     return StartResult::kNoBackup;
   }
-  ReplaceFilesFrom(saved, folder_.Store());
   restored_ = true;
   try {
+    // All or none: the backup's files replace the store's together, and
+    // until the last is in place the store counts as damaged.
+    MarkRestoreStarted(folder_.Store());
+    if (!ReplaceFilesFrom(saved, folder_.Store()))
+      throw FileError((folder_.Store() / "CdsBK").string() + ": the backup could not be copied into the store");
+    MarkRestoreFinished(folder_.Store());
     if (!isOpen()) {
       OpenStore();
       return StartResult::kRestored;
