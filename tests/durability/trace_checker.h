@@ -1,0 +1,32 @@
+#pragma once
+// The durability order of file writes, checked on what a process really did:
+// the output of `strace -f -y` with the file and descriptor calls traced.
+//
+// For every file under the watched folders:
+//  - a file is never opened for writing in place: only a new file (created
+//    with O_CREAT|O_EXCL, as temporary files are) is opened for writing, and
+//    no file is truncated unless it is such a new file;
+//  - a new file that is written reaches its name by a rename, never stays
+//    under the name it was written as (that would be a write in place);
+//  - a file renamed over another was flushed (fsync/fdatasync) after its
+//    last write and before the rename;
+//  - the folder of every rename is flushed after the rename, before the
+//    process ends (that is, before it reports success).
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tessaline::test {
+
+// The strace options that give the trace CheckWriteOrder reads.
+std::vector<std::string> TraceOptions(const std::filesystem::path& traceFile);
+
+// Every breach of the rules above in `trace`, one readable line each (the
+// trace line and what is wrong); empty when the order is sound. Relative
+// paths are taken from `workingFolder`.
+std::vector<std::string> CheckWriteOrder(std::string_view trace, const std::vector<std::filesystem::path>& watched,
+                                         const std::filesystem::path& workingFolder = "/");
+
+}  // namespace tessaline::test
