@@ -117,6 +117,7 @@ bool HasFlag(const std::string& flags, std::string_view flag) {
 
 struct FileState {
   bool created = false;  // made by this trace as a new file (O_EXCL)
+  bool openedForWriting = false;
   bool written = false;
   bool unflushed = false;  // written since its last flush
   bool renamed = false;    // reached its present name by a rename
@@ -125,9 +126,9 @@ struct FileState {
 
 class Checker {
  public:
-  Checker(const std::vector<fs::path>& watched, fs::path workingFolder)
-      : workingFolder_(std::move(workingFolder)) {
-    for (const fs::path& folder : watched) watched_.push_back(folder.lexically_normal());
+  Checker(const WatchedFolders& watched, fs::path workingFolder) : workingFolder_(std::move(workingFolder)) {
+    for (const fs::path& folder : watched.store) store_.push_back(folder.lexically_normal());
+    for (const fs::path& folder : watched.destinations) destinations_.push_back(folder.lexically_normal());
   }
 
   void Take(const Call& call) {
@@ -148,7 +149,7 @@ class Checker {
 
   std::vector<std::string> Finish() {
     for (const auto& [path, state] : files_)
-      if (state.created && state.written && !state.renamed)
+      if (state.openedForWriting && state.written && !state.renamed)
         Breach(state.line, path.string() + " was written under its own name, not renamed into place");
     for (const auto& [folder, line] : unflushedFolders_)
       Breach(line, "the folder " + folder.string() + " was not flushed after this rename");
@@ -156,13 +157,15 @@ class Checker {
   }
 
  private:
-  bool Watched(const fs::path& path) const {
-    for (const fs::path& folder : watched_) {
+  static bool Under(const fs::path& path, const std::vector<fs::path>& folders) {
+    for (const fs::path& folder : folders) {
       const fs::path relative = path.lexically_relative(folder);
       if (!relative.empty() && *relative.begin() != "..") return true;
     }
     return false;
   }
+  bool InStore(const fs::path& path) const { return Under(path, store_); }
+  bool Watched(const fs::path& path) const { return InStore(path) || Under(path, destinations_); }
 
   // A path argument, relative ones taken from the folder of the descriptor
   // argument `dirArg` (or the working folder).
@@ -183,13 +186,13 @@ class Checker {
     if (!Watched(path)) return;
     const std::string flags = call.name == "creat" ? "O_WRONLY|O_CREAT|O_TRUNC" : call.args.at(call.name == "openat" ? 2 : 1);
     if (!HasFlag(flags, "O_WRONLY") && !HasFlag(flags, "O_RDWR")) return;
-    if (HasFlag(flags, "O_CREAT") && HasFlag(flags, "O_EXCL")) {
-      files_[path] = FileState{.created = true, .line = call.line};
-      return;
-    }
-    Breach(call.line, path.string() + (HasFlag(flags, "O_TRUNC") ? " was opened with O_TRUNC and written over in place"
-                                                                 : " was opened for writing in place"));
-    files_[path] = FileState{.line = call.line};
+    const bool created = HasFlag(flags, "O_CREAT") && HasFlag(flags, "O_EXCL");
+    const bool inPlace = !created && InStore(path);
+    // A file of the store opened in place is one breach, reported here.
+    files_[path] = FileState{.created = created, .openedForWriting = !inPlace, .line = call.line};
+    if (inPlace)
+      Breach(call.line, path.string() + (HasFlag(flags, "O_TRUNC") ? " was opened with O_TRUNC and written over in place"
+                                                                   : " was opened for writing in place"));
   }
 
   void Written(const Call& call, std::size_t fdArg) {
@@ -218,7 +221,8 @@ class Checker {
   void Truncated(const Call& call, const fs::path& path) {
     if (!Succeeded(call) || !Watched(path)) return;
     const auto file = files_.find(path);
-    if (file == files_.end() || !file->second.created) Breach(call.line, path.string() + " was truncated in place");
+    if ((file == files_.end() || !file->second.created) && InStore(path))
+      Breach(call.line, path.string() + " was truncated in place");
   }
 
   void Renamed(const Call& call, const fs::path& from, const fs::path& to) {
@@ -238,7 +242,8 @@ class Checker {
     if (Succeeded(call)) files_.erase(path);
   }
 
-  std::vector<fs::path> watched_;
+  std::vector<fs::path> store_;
+  std::vector<fs::path> destinations_;
   fs::path workingFolder_;
   std::map<fs::path, FileState> files_;
   std::map<fs::path, std::string> unflushedFolders_;  // folder → the rename that awaits its flush
@@ -251,7 +256,7 @@ std::vector<std::string> TraceOptions(const fs::path& traceFile) {
   return {"-f", "-qq", "-y", "-s", "8", "-e", "signal=none", "-e", "trace=%file,%desc,sync,syncfs", "-o", traceFile.string()};
 }
 
-std::vector<std::string> CheckWriteOrder(std::string_view trace, const std::vector<fs::path>& watched,
+std::vector<std::string> CheckWriteOrder(std::string_view trace, const WatchedFolders& watched,
                                          const fs::path& workingFolder) {
   Checker checker(watched, workingFolder);
   std::map<std::string, std::string> unfinished;  // pid → the start of its call

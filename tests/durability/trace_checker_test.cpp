@@ -21,7 +21,7 @@ std::string Recorded(const std::string& name) {
 // The breaches found, one text; empty when none.
 std::string Breaches(std::string_view trace) {
   std::string all;
-  for (const std::string& breach : CheckWriteOrder(trace, {kStore}, "/tmp/durability-demo")) all += breach + "\n";
+  for (const std::string& breach : CheckWriteOrder(trace, {{kStore}}, "/tmp/durability-demo")) all += breach + "\n";
   return all;
 }
 
@@ -38,7 +38,7 @@ TEST(TraceChecker, RecordedWritesAreJudgedByTheirOrder) {
            Case{"written_without_rename", "U.cds was written under its own name, not renamed into place"},
        }) {
     SCOPED_TRACE(c.trace);
-    const std::vector<std::string> found = CheckWriteOrder(Recorded(c.trace), {kStore}, "/tmp/durability-demo");
+    const std::vector<std::string> found = CheckWriteOrder(Recorded(c.trace), {{kStore}}, "/tmp/durability-demo");
     if (std::string_view(c.breach).empty()) {
       EXPECT_TRUE(found.empty()) << Breaches(Recorded(c.trace));
     } else {
@@ -49,9 +49,28 @@ TEST(TraceChecker, RecordedWritesAreJudgedByTheirOrder) {
 }
 
 TEST(TraceChecker, OnlyTheWatchedFoldersCount) {
-  EXPECT_TRUE(CheckWriteOrder(Recorded("in_place_truncate"), {"/tmp/durability-demo/other"}).empty());
-  EXPECT_TRUE(CheckWriteOrder(Recorded("in_place_truncate"), {"/tmp/durability-demo/st"}).empty());
-  EXPECT_FALSE(CheckWriteOrder(Recorded("in_place_truncate"), {"/tmp/durability-demo"}).empty());
+  EXPECT_TRUE(CheckWriteOrder(Recorded("in_place_truncate"), {{"/tmp/durability-demo/other"}}).empty());
+  EXPECT_TRUE(CheckWriteOrder(Recorded("in_place_truncate"), {{"/tmp/durability-demo/st"}}).empty());
+  EXPECT_FALSE(CheckWriteOrder(Recorded("in_place_truncate"), {{"/tmp/durability-demo"}}).empty());
+}
+
+// In a destination folder a file written in place is still a breach, but a
+// temporary file of a fixed name, renamed after its flush, is not.
+TEST(TraceChecker, DestinationsAllowTemporaryFilesOfFixedNames) {
+  const WatchedFolders destination{{}, {kStore}};
+  const std::vector<std::string> inPlace = CheckWriteOrder(Recorded("in_place_truncate"), destination);
+  ASSERT_EQ(inPlace.size(), 1U);
+  EXPECT_NE(inPlace[0].find("T.cds was written under its own name, not renamed into place"), std::string::npos);
+  const std::string fixedName =
+      "1 openat(AT_FDCWD</x>, \"/tmp/durability-demo/store/T.lzh.writing\", O_WRONLY|O_CREAT|O_TRUNC, 0666) = "
+      "3</tmp/durability-demo/store/T.lzh.writing>\n"
+      "1 write(3</tmp/durability-demo/store/T.lzh.writing>, \"LH\"..., 90) = 90\n"
+      "1 fsync(3</tmp/durability-demo/store/T.lzh.writing>) = 0\n"
+      "1 rename(\"/tmp/durability-demo/store/T.lzh.writing\", \"/tmp/durability-demo/store/T.lzh\") = 0\n"
+      "1 openat(AT_FDCWD</x>, \"/tmp/durability-demo/store\", O_RDONLY|O_DIRECTORY) = 4</tmp/durability-demo/store>\n"
+      "1 fsync(4</tmp/durability-demo/store>) = 0\n";
+  EXPECT_TRUE(CheckWriteOrder(fixedName, destination).empty());
+  EXPECT_FALSE(CheckWriteOrder(fixedName, {{kStore}}).empty());
 }
 
 // A call strace shows in two pieces (another thread ran in between) counts
