@@ -147,13 +147,13 @@ class Checker {
     if (n == "unlinkat") return Removed(call, PathArg(call, 0, 1));
   }
 
-  std::vector<std::string> Finish() {
+  WriteOrder Finish() {
     for (const auto& [path, state] : files_)
       if (state.openedForWriting && state.written && !state.renamed)
         Breach(state.line, path.string() + " was written under its own name, not renamed into place");
     for (const auto& [folder, line] : unflushedFolders_)
       Breach(line, "the folder " + folder.string() + " was not flushed after this rename");
-    return breaches_;
+    return {breaches_, renamedInto_};
   }
 
  private:
@@ -235,6 +235,7 @@ class Checker {
     }
     moved.renamed = true;
     files_[to] = moved;
+    if (Watched(to)) renamedInto_.push_back(to);
     unflushedFolders_[to.parent_path()] = call.line;
   }
 
@@ -248,6 +249,7 @@ class Checker {
   std::map<fs::path, FileState> files_;
   std::map<fs::path, std::string> unflushedFolders_;  // folder → the rename that awaits its flush
   std::vector<std::string> breaches_;
+  std::vector<fs::path> renamedInto_;
 };
 
 }  // namespace
@@ -256,7 +258,7 @@ std::vector<std::string> TraceOptions(const fs::path& traceFile) {
   return {"-f", "-qq", "-y", "-s", "8", "-e", "signal=none", "-e", "trace=%file,%desc,sync,syncfs", "-o", traceFile.string()};
 }
 
-std::vector<std::string> CheckWriteOrder(std::string_view trace, const WatchedFolders& watched,
+WriteOrder CheckWriteOrder(std::string_view trace, const WatchedFolders& watched,
                                          const fs::path& workingFolder) {
   Checker checker(watched, workingFolder);
   std::map<std::string, std::string> unfinished;  // pid → the start of its call

@@ -32,10 +32,17 @@ struct WatchedFolders {
   std::vector<std::filesystem::path> destinations = {};  // and their sub-folders
 };
 
-// Every breach of the rules above in `trace`, one readable line each (the
-// trace line and what is wrong); empty when the order is sound. Relative
-// paths are taken from `workingFolder`.
-std::vector<std::string> CheckWriteOrder(std::string_view trace, const WatchedFolders& watched,
+struct WriteOrder {
+  // Every breach of the rules above, one readable text each (what is wrong
+  // and the trace line); empty when the order is sound.
+  std::vector<std::string> breaches;
+  // The files that reached their names in the watched folders by a rename,
+  // in the trace's order: what the traced operation wrote.
+  std::vector<std::filesystem::path> renamedInto;
+};
+
+// The write order of `trace`. Relative paths are taken from `workingFolder`.
+WriteOrder CheckWriteOrder(std::string_view trace, const WatchedFolders& watched,
                                          const std::filesystem::path& workingFolder = "/");
 
 }  // namespace tessaline::test

@@ -21,7 +21,7 @@ std::string Recorded(const std::string& name) {
 // The breaches found, one text; empty when none.
 std::string Breaches(std::string_view trace) {
   std::string all;
-  for (const std::string& breach : CheckWriteOrder(trace, {{kStore}}, "/tmp/durability-demo")) all += breach + "\n";
+  for (const std::string& breach : CheckWriteOrder(trace, {{kStore}}, "/tmp/durability-demo").breaches) all += breach + "\n";
   return all;
 }
 
@@ -38,9 +38,11 @@ TEST(TraceChecker, RecordedWritesAreJudgedByTheirOrder) {
            Case{"written_without_rename", "U.cds was written under its own name, not renamed into place"},
        }) {
     SCOPED_TRACE(c.trace);
-    const std::vector<std::string> found = CheckWriteOrder(Recorded(c.trace), {{kStore}}, "/tmp/durability-demo");
+    const WriteOrder order = CheckWriteOrder(Recorded(c.trace), {{kStore}}, "/tmp/durability-demo");
+    const std::vector<std::string>& found = order.breaches;
     if (std::string_view(c.breach).empty()) {
       EXPECT_TRUE(found.empty()) << Breaches(Recorded(c.trace));
+      EXPECT_EQ(order.renamedInto, std::vector<fs::path>{kStore / "T.cds"});
     } else {
       ASSERT_EQ(found.size(), 1U) << Breaches(Recorded(c.trace));
       EXPECT_NE(found[0].find(c.breach), std::string::npos) << found[0];
@@ -49,16 +51,16 @@ TEST(TraceChecker, RecordedWritesAreJudgedByTheirOrder) {
 }
 
 TEST(TraceChecker, OnlyTheWatchedFoldersCount) {
-  EXPECT_TRUE(CheckWriteOrder(Recorded("in_place_truncate"), {{"/tmp/durability-demo/other"}}).empty());
-  EXPECT_TRUE(CheckWriteOrder(Recorded("in_place_truncate"), {{"/tmp/durability-demo/st"}}).empty());
-  EXPECT_FALSE(CheckWriteOrder(Recorded("in_place_truncate"), {{"/tmp/durability-demo"}}).empty());
+  EXPECT_TRUE(CheckWriteOrder(Recorded("in_place_truncate"), {{"/tmp/durability-demo/other"}}).breaches.empty());
+  EXPECT_TRUE(CheckWriteOrder(Recorded("in_place_truncate"), {{"/tmp/durability-demo/st"}}).breaches.empty());
+  EXPECT_FALSE(CheckWriteOrder(Recorded("in_place_truncate"), {{"/tmp/durability-demo"}}).breaches.empty());
 }
 
 // In a destination folder a file written in place is still a breach, but a
 // temporary file of a fixed name, renamed after its flush, is not.
 TEST(TraceChecker, DestinationsAllowTemporaryFilesOfFixedNames) {
   const WatchedFolders destination{{}, {kStore}};
-  const std::vector<std::string> inPlace = CheckWriteOrder(Recorded("in_place_truncate"), destination);
+  const std::vector<std::string> inPlace = CheckWriteOrder(Recorded("in_place_truncate"), destination).breaches;
   ASSERT_EQ(inPlace.size(), 1U);
   EXPECT_NE(inPlace[0].find("T.cds was written under its own name, not renamed into place"), std::string::npos);
   const std::string fixedName =
@@ -69,8 +71,8 @@ TEST(TraceChecker, DestinationsAllowTemporaryFilesOfFixedNames) {
       "1 rename(\"/tmp/durability-demo/store/T.lzh.writing\", \"/tmp/durability-demo/store/T.lzh\") = 0\n"
       "1 openat(AT_FDCWD</x>, \"/tmp/durability-demo/store\", O_RDONLY|O_DIRECTORY) = 4</tmp/durability-demo/store>\n"
       "1 fsync(4</tmp/durability-demo/store>) = 0\n";
-  EXPECT_TRUE(CheckWriteOrder(fixedName, destination).empty());
-  EXPECT_FALSE(CheckWriteOrder(fixedName, {{kStore}}).empty());
+  EXPECT_TRUE(CheckWriteOrder(fixedName, destination).breaches.empty());
+  EXPECT_FALSE(CheckWriteOrder(fixedName, {{kStore}}).breaches.empty());
 }
 
 // A call strace shows in two pieces (another thread ran in between) counts
