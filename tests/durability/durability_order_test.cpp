@@ -20,6 +20,7 @@
 
 #include "common/atomic_file.h"
 #include "common/platform.h"
+#include "dossier/testing/older_versions.h"
 #include "store/schemas.h"
 #include "tests/archive/archive_test_support.h"
 #include "tests/durability/trace_checker.h"
@@ -100,6 +101,15 @@ const std::vector<Operation>& Operations() {
          const platform::ProgramRun exported =
              platform::RunProgram(TESSALINE_PROGRAM, {"--home", s.root().string(), "export", "XXK-000002", archive.string()}, {});
          if (exported.exitStatus != 0) throw std::runtime_error("the export for the import failed: " + exported.errorOutput);
+         return s.Cli({"import", archive.string()});
+       }},
+      {"version migration (an import of older data)",
+       [](Setting& s) {
+         const fs::path files = s.scratch / "older";
+         fs::create_directories(files);
+         store::testing::WriteDossierFiles(files, store::testing::OlderLayoutOf("7000"), "XXK-000012", store::Value(7000.0));
+         const fs::path archive = s.scratch / "older.lzh";
+         PackFolder(files, archive);
          return s.Cli({"import", archive.string()});
        }},
       {"preview page", [](Setting& s) { return s.Cli({"preview", "XXK-000002", "--html", (s.scratch / "p.htm").string()}); }},
