@@ -47,9 +47,9 @@ bool IsLhaArchive(const fs::path& file) {
   return true;
 }
 
-// Extracts the archive into Temp/; false (the user told why) when it is no
-// LHA archive or the archive layer refused it.
-bool ExtractIntoTemp(const ProgramFolder& folder, const fs::path& file, MessageService& messages) {
+}  // namespace
+
+bool StageArchive(const ProgramFolder& folder, const fs::path& file, MessageService& messages) {
   std::error_code error;
   if (!fs::is_regular_file(file, error) || !IsLhaArchive(file)) {
     messages.Show(Notice(MessageIcon::Warning, message::kNoticeTitle, message::kNotOurData));
@@ -67,6 +67,8 @@ bool ExtractIntoTemp(const ProgramFolder& folder, const fs::path& file, MessageS
   messages.Show(Notice(MessageIcon::Error, message::kTitle, reason.empty() ? message::kNotOurData : reason));
   return false;
 }
+
+namespace {
 
 // From the staging check on: the edition question (not for converted
 // legacy data), the version upgrade, the contact order and the append.
@@ -122,7 +124,7 @@ std::string EncodedConverterPath(const fs::path& file) {
 ImportOutcome ImportArchive(store::TDM1& dm, const fs::path& archive, MessageService& messages) {
   TempFolderGuard temp(dm);
   try {
-    if (!ExtractIntoTemp(dm.folder(), archive, messages)) return {ImportResult::kRefused, {}};
+    if (!StageArchive(dm.folder(), archive, messages)) return {ImportResult::kRefused, {}};
     return ImportStaged(dm, messages, false);
   } catch (const std::exception& error) {
     return Failed(messages, error);
