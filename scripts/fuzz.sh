@@ -19,6 +19,7 @@ fi
 declare -A seeds=(
   [fuzz_cds_packet]=../shared/fixtures/cds/real
   [fuzz_lha_extract]=../shared/fixtures/lha
+  [fuzz_import_staging]=../shared/fixtures/lha
 )
 
 lhasa_tarball=lhasa_0.3.1.orig.tar.xz
