@@ -9,13 +9,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "common/message_service.h"
 #include "common/program_folder.h"
 #include "exchange/import_dossier.h"
 #include "exchange/staging_check.h"
 #include "fuzz/fuzz_target.h"
+#include "fuzz/scratch_folder.h"
 #include "store/manage_version.h"
 
 namespace {
@@ -33,23 +33,12 @@ class DecliningMessages : public tessaline::MessageService {
 };
 
 // A program folder of its own, removed again when the process ends.
-struct ScratchFolder {
-  fs::path path;
-  ~ScratchFolder() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
-
 const tessaline::ProgramFolder& Folder() {
-  static const ScratchFolder scratch{[] {
-    // A memory-backed folder when there is one: Temp/ is filled and emptied for every input.
-    const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    const fs::path root = base / ("fuzz-import-staging-" + std::to_string(::getpid()));
+  static const tessaline::ProgramFolder folder = [] {
+    const fs::path root = tessaline::fuzz::ScratchFolder("fuzz-import-staging");
     fs::create_directories(root / "Temp");
-    return root;
-  }()};
-  static const tessaline::ProgramFolder folder(scratch.path);
+    return tessaline::ProgramFolder(root);
+  }();
   return folder;
 }
 

@@ -149,6 +149,14 @@ class CrashSafety : public ::testing::Test {
 
   fs::path TableFile(const std::string& name) const { return disk_.folder().Store() / (name + ".cds"); }
 
+  // Starts the writer `flag` on the program folder and kills it during its
+  // second round of writes.
+  void KillWriter(const char* flag, std::mt19937& rng) const {
+    const test::KilledWriter killed = test::KillWriterDuringItsWrites({flag, root_.string()}, rng);
+    ASSERT_TRUE(killed.reachedSecondRound) << "the writer ended before its second round, status " << killed.status;
+    ASSERT_TRUE(WIFSIGNALED(killed.status)) << "the writer stopped by itself with " << WEXITSTATUS(killed.status);
+  }
+
   // Each dossier table's file as the data module writes it for content `which`,
   // made by the same writes on a copy of the store.
   std::map<std::string, std::string> Written(int which) const {
@@ -197,9 +205,7 @@ TEST_F(CrashSafety, KilledWriterLeavesWholeTablesAndPictures) {
   std::set<std::string> contents_seen;
   for (int kill = 0; kill < kKills; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill));
-    const test::KilledWriter killed = test::KillWriterDuringItsWrites({kWriterFlag, root_.string()}, rng);
-    ASSERT_TRUE(killed.reachedSecondRound) << "the writer ended before its second round, status " << killed.status;
-    ASSERT_TRUE(WIFSIGNALED(killed.status)) << "the writer stopped by itself with " << WEXITSTATUS(killed.status);
+    ASSERT_NO_FATAL_FAILURE(KillWriter(kWriterFlag, rng));
 
     // No answer is scripted: the restore question would throw.
     test::ScriptedMessages messages;
@@ -235,9 +241,7 @@ TEST_F(CrashSafety, KilledBackupRefreshLeavesEveryBackupFileWhole) {
   SCOPED_TRACE("random seed " + std::to_string(seed));
   for (int kill = 0; kill < kKills; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill));
-    const test::KilledWriter killed = test::KillWriterDuringItsWrites({kRefreshFlag, root_.string()}, rng);
-    ASSERT_TRUE(killed.reachedSecondRound) << "the writer ended before its second round, status " << killed.status;
-    ASSERT_TRUE(WIFSIGNALED(killed.status)) << "the writer stopped by itself with " << WEXITSTATUS(killed.status);
+    ASSERT_NO_FATAL_FAILURE(KillWriter(kRefreshFlag, rng));
     // A whole first refresh was done before the kill: every file is there.
     for (const auto& [name, before] : initial_) {
       const std::string saved = ReadWholeFile(disk_.folder().Store() / "CdsBK" / (name + ".cds"));
@@ -273,9 +277,7 @@ TEST_F(CrashSafety, KilledRestoreLeavesTheRestoredStoreOrTheQuestionWithAnIntact
   int asked = 0;
   for (int kill = 0; kill < kKills; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill));
-    const test::KilledWriter killed = test::KillWriterDuringItsWrites({kRestoreFlag, root_.string()}, rng);
-    ASSERT_TRUE(killed.reachedSecondRound) << "the writer ended before its second round, status " << killed.status;
-    ASSERT_TRUE(WIFSIGNALED(killed.status)) << "the writer stopped by itself with " << WEXITSTATUS(killed.status);
+    ASSERT_NO_FATAL_FAILURE(KillWriter(kRestoreFlag, rng));
 
     test::ScriptedMessages messages;
     messages.Answer(kNo);
