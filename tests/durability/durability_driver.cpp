@@ -12,6 +12,8 @@
 
 #include "common/program_folder.h"
 #include "dossier/picture_copies.h"
+#include "dossier/stored_dossier_model.h"
+#include "preview/page_generator.h"
 #include "store/data_module.h"
 #include "tests/support/scripted_messages.h"
 
@@ -43,6 +45,12 @@ int Run(std::string_view operation, const ProgramFolder& folder) {
     data.main().setValue("TECH_TITLE", Value("durability"));
     data.main().post();
     return data.WriteChangedTables() ? 0 : 1;
+  }
+  if (operation == "preview-page") {
+    const store::StoredDossierModel shown(data, "XXK-000002");
+    if (!shown.Found() || !data.main().locate({"REG_NO"}, {Value("XXK-000002")})) return 1;
+    preview::WritePreviewPage(folder, 0, data, shown);
+    return 0;
   }
   if (operation == "record") {
     store::Cursor& contacts = data.cursor("NT_TBL_COMPANY");

@@ -21,6 +21,7 @@
 #include "common/atomic_file.h"
 #include "common/platform.h"
 #include "dossier/testing/older_versions.h"
+#include "preview/page_generator.h"
 #include "store/schemas.h"
 #include "tests/archive/archive_test_support.h"
 #include "tests/durability/trace_checker.h"
@@ -60,6 +61,7 @@ struct Setting {
 
   ExchangeFolder folder{3, 2};
   ScratchFolder scratch;
+  std::vector<fs::path> alsoWatched;  // single files of an operation, outside the watched folders
 };
 
 struct Operation {
@@ -112,8 +114,13 @@ const std::vector<Operation>& Operations() {
          PackFolder(files, archive);
          return s.Cli({"import", archive.string()});
        }},
-      {"preview page", [](Setting& s) { return s.Cli({"preview", "XXK-000002", "--html", (s.scratch / "p.htm").string()}); }},
-      {"preview PDF",
+      {"the window's preview page",
+       [](Setting& s) {
+         s.alsoWatched.push_back(preview::PreviewPageFile(s.folder.folder()));
+         return s.Driver("preview-page");
+       }},
+      {"preview page (command line)", [](Setting& s) { return s.Cli({"preview", "XXK-000002", "--html", (s.scratch / "p.htm").string()}); }},
+      {"preview PDF (command line)",
        [](Setting& s) { return s.Cli({"preview", "XXK-000002", "--tab", "3", "--pdf", (s.scratch / "p.pdf").string()}); }},
   };
   return operations;
@@ -140,7 +147,8 @@ TEST(DurabilityOrder, EveryWritingOperationFlushesBeforeItRenamesAndNeverWritesI
     ASSERT_EQ(run.exitStatus, 0) << run.errorOutput;
 
     const ProgramFolder& folder = setting.folder.folder();
-    const WatchedFolders watched{{folder.Store(), folder.Images(), folder.Templates()}, {setting.scratch.path()}};
+    WatchedFolders watched{{folder.Store(), folder.Images(), folder.Templates()}, {setting.scratch.path()}};
+    watched.destinations.insert(watched.destinations.end(), setting.alsoWatched.begin(), setting.alsoWatched.end());
     const WriteOrder order = CheckWriteOrder(store::ReadWholeFile(traceFile), watched, fs::current_path());
     std::string breaches;
     for (const std::string& breach : order.breaches) breaches += breach + "\n";

@@ -149,7 +149,7 @@ class Checker {
 
   WriteOrder Finish() {
     for (const auto& [path, state] : files_)
-      if (state.openedForWriting && state.written && !state.renamed)
+      if (state.openedForWriting && state.written && !state.renamed && Watched(path))
         Breach(state.line, path.string() + " was written under its own name, not renamed into place");
     for (const auto& [folder, line] : unflushedFolders_)
       Breach(line, "the folder " + folder.string() + " was not flushed after this rename");
@@ -182,8 +182,9 @@ class Checker {
 
   void Opened(const Call& call) {
     if (!Succeeded(call)) return;
+    // Every file is followed (a temporary file outside the watched names
+    // may be renamed onto one); the rules hold for the watched ones.
     const fs::path path = DescriptorPath(call.result);
-    if (!Watched(path)) return;
     const std::string flags = call.name == "creat" ? "O_WRONLY|O_CREAT|O_TRUNC" : call.args.at(call.name == "openat" ? 2 : 1);
     if (!HasFlag(flags, "O_WRONLY") && !HasFlag(flags, "O_RDWR")) return;
     const bool created = HasFlag(flags, "O_CREAT") && HasFlag(flags, "O_EXCL");
@@ -198,7 +199,7 @@ class Checker {
   void Written(const Call& call, std::size_t fdArg) {
     if (!Succeeded(call)) return;
     const fs::path path = DescriptorPath(call.args.at(fdArg));
-    if (!Watched(path)) return;
+    if (path.empty()) return;  // a pipe or a socket
     FileState& state = files_[path];
     if (state.line.empty()) state.line = call.line;
     state.written = true;

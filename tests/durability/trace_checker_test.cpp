@@ -56,6 +56,16 @@ TEST(TraceChecker, OnlyTheWatchedFoldersCount) {
   EXPECT_FALSE(CheckWriteOrder(Recorded("in_place_truncate"), {{"/tmp/durability-demo"}}).breaches.empty());
 }
 
+// A file is followed wherever it was written: renamed onto a watched name
+// (here one file watched on its own) it must have been flushed.
+TEST(TraceChecker, AFileRenamedOntoAWatchedNameIsFollowedFromWhereItWasWritten) {
+  const WatchedFolders oneFile{{}, {kStore / "T.cds"}};
+  EXPECT_TRUE(CheckWriteOrder(Recorded("sound"), oneFile, "/tmp/durability-demo").breaches.empty());
+  const std::vector<std::string> found = CheckWriteOrder(Recorded("rename_before_flush"), oneFile, "/tmp/durability-demo").breaches;
+  ASSERT_EQ(found.size(), 1U);
+  EXPECT_NE(found[0].find("renamed before its bytes were flushed"), std::string::npos) << found[0];
+}
+
 // In a destination folder a file written in place is still a breach, but a
 // temporary file of a fixed name, renamed after its flush, is not.
 TEST(TraceChecker, DestinationsAllowTemporaryFilesOfFixedNames) {
