@@ -43,6 +43,13 @@ fs::path Strace() {
   return {};
 }
 
+// In a sanitizer build: the leak checker cannot run under ptrace, so the
+// traced programs go without it (their own tests check them for leaks).
+std::string TracedAsanOptions() {
+  const char* options = std::getenv("ASAN_OPTIONS");
+  return (options == nullptr || *options == '\0' ? std::string() : std::string(options) + ":") + "detect_leaks=0";
+}
+
 // A program folder with a store (one full dossier with pictures), the
 // shipped preview templates, its data module closed, and a scratch folder
 // for what an operation takes or gives outside it.
@@ -143,7 +150,8 @@ TEST(DurabilityOrder, EveryWritingOperationFlushesBeforeItRenamesAndNeverWritesI
     std::vector<std::string> arguments = TraceOptions(traceFile);
     arguments.push_back("--");
     arguments.insert(arguments.end(), command.begin(), command.end());
-    const platform::ProgramRun run = platform::RunProgram(strace, arguments, {{"QT_QPA_PLATFORM", "offscreen"}});
+    const platform::ProgramRun run =
+        platform::RunProgram(strace, arguments, {{"QT_QPA_PLATFORM", "offscreen"}, {"ASAN_OPTIONS", TracedAsanOptions()}});
     ASSERT_EQ(run.exitStatus, 0) << run.errorOutput;
 
     const ProgramFolder& folder = setting.folder.folder();
