@@ -37,15 +37,17 @@ class TempFolderGuard {
   store::TDM1& dm_;
 };
 
-// Extracts the archive into Temp/; false (the user told why) when it is no
-// LHA archive or the archive layer refused it.
-bool ExtractIntoTemp(const ProgramFolder& folder, const fs::path& file, MessageService& messages) {
+}  // namespace
+
+bool StageArchive(const ProgramFolder& folder, const fs::path& file, MessageService& messages) {
   const std::optional<ExtractionRefusal> refusal = ExtractSubmissionArchive(file, folder.Temp());
   if (!refusal) return true;
   messages.Show(Notice(refusal->icon, refusal->icon == MessageIcon::Warning ? message::kNoticeTitle : message::kTitle,
                        refusal->text));
   return false;
 }
+
+namespace {
 
 // From the staging check on: the edition question (not for converted
 // legacy data), the version upgrade, the contact order and the append.
@@ -101,7 +103,7 @@ std::string EncodedConverterPath(const fs::path& file) {
 ImportOutcome ImportArchive(store::TDM1& dm, const fs::path& archive, MessageService& messages) {
   TempFolderGuard temp(dm);
   try {
-    if (!ExtractIntoTemp(dm.folder(), archive, messages)) return {ImportResult::kRefused, {}};
+    if (!StageArchive(dm.folder(), archive, messages)) return {ImportResult::kRefused, {}};
     return ImportStaged(dm, messages, false);
   } catch (const std::exception& error) {
     return Failed(messages, error);

@@ -11,6 +11,7 @@
 #include "common/converter_starter.h"
 #include "common/file_dialog_service.h"
 #include "common/message_service.h"
+#include "common/program_folder.h"
 
 namespace tessaline::store {
 class TDM1;
@@ -40,6 +41,11 @@ struct ImportOutcome {
 // still exists, else on the desktop; the chosen file's folder is remembered
 // there), then the archive or, with the second file type, the legacy file.
 ImportOutcome ImportWithDialog(store::TDM1& dm, ImportServices& services, std::filesystem::path& rememberedFolder);
+
+// The first step of an archive import: the archive extracted into the
+// program folder's Temp/. False (the user told why) when it is no LHA
+// archive or the archive layer refused it.
+bool StageArchive(const ProgramFolder& folder, const std::filesystem::path& archive, MessageService& messages);
 
 // A submission archive, extracted into Temp/ and imported.
 ImportOutcome ImportArchive(store::TDM1& dm, const std::filesystem::path& archive, MessageService& messages);

@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "archive/archive_error.h"
 #include "archive/lha_extract.h"
 #include "archive/lha_reader.h"
 #include "fuzz/fuzz_target.h"
+#include "fuzz/scratch_folder.h"
 
 namespace {
 
@@ -36,25 +36,7 @@ void ReadInMemory(const std::uint8_t* data, std::size_t size) {
   }
 }
 
-// Removed again when the process ends.
-struct ScratchFolder {
-  fs::path path;
-  ~ScratchFolder() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
-
-const fs::path& Scratch() {
-  static const ScratchFolder folder{[] {
-    // A memory-backed folder when there is one: the target is made and removed for every input.
-    const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    fs::path f = base / ("fuzz-lha-extract-" + std::to_string(::getpid()));
-    fs::create_directories(f);
-    return f;
-  }()};
-  return folder.path;
-}
+const fs::path& Scratch() { return tessaline::fuzz::ScratchFolder("fuzz-lha-extract"); }
 
 void ExtractFromFile(const std::uint8_t* data, std::size_t size) {
   const fs::path archive = Scratch() / "in.lzh";

@@ -18,6 +18,8 @@ packages=(
   fonts-ipafont-gothic xvfb xauth
   # PDF pages rendered to pictures (the preview's PDF test, the screenshots)
   poppler-utils
+  # the durability-order test traces the writes of each operation
+  strace
   # the Debian package: cpack's dependency scan, its check, the unprivileged
   # start of the package test
   dpkg-dev file lintian util-linux

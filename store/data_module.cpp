@@ -12,6 +12,7 @@
 #include "store/parallel_save.h"
 #include "store/pending_files.h"
 #include "store/registration_numbers.h"
+#include "store/restore_mark.h"
 #include "store/schemas.h"
 #include "store/store_error.h"
 #include "store/store_files.h"
@@ -190,6 +191,7 @@ StartResult TDM1::DataModuleCreate(TableReading reading) {
   // A write cut short by a crash leaves its temporary file; the table or
   // picture itself is whole, and the leftover must not reach the backup.
   RemoveLeftoverTemporaryFiles(folder_.Store());
+  RemoveLeftoverTemporaryFiles(backup);
   RemoveLeftoverTemporaryFiles(folder_.Images());
   started_ = StartResult::kOpened;
   try {
@@ -216,6 +218,7 @@ bool TDM1::openReadOnly(std::map<std::string, std::shared_ptr<Table>> given, boo
   readOnly_ = true;
   const fs::path store = folder_.Store();
   try {
+    RefuseHalfRestoredStore(store);
     const bool firstStart = !dossierGiven && !HoldsAnyDossierTable(store);
     std::map<std::string, std::shared_ptr<Table>> tables;
     for (const std::string& name : StoreTableNames()) {
@@ -240,8 +243,9 @@ bool TDM1::openReadOnly(std::map<std::string, std::shared_ptr<Table>> given, boo
 
 void TDM1::OpenStore() {
   dropAll();
-  InstallPendingFiles();
   const fs::path store = folder_.Store();
+  RefuseHalfRestoredStore(store);
+  InstallPendingFiles();
   const bool firstStart = !HoldsAnyDossierTable(store);
   std::map<std::string, std::shared_ptr<Table>> tables;
   tables["NT_TBL_MAIN"] = ReadStoreTable(store, "NT_TBL_MAIN", firstStart);
@@ -327,9 +331,14 @@ StartResult TDM1::restoreFromBackup() {
     messages_.Show(ErrorBox(kNoBackupNotice));
     return StartResult::kNoBackup;
   }
-  ReplaceFilesFrom(saved, folder_.Store());
   restored_ = true;
   try {
+    // All or none: the backup's files replace the store's together, and
+    // until the last is in place the store counts as damaged.
+    MarkRestoreStarted(folder_.Store());
+    if (!ReplaceFilesFrom(saved, folder_.Store()))
+      throw FileError((folder_.Store() / "CdsBK").string() + ": the backup could not be copied into the store");
+    MarkRestoreFinished(folder_.Store());
     if (!isOpen()) {
       OpenStore();
       return StartResult::kRestored;

@@ -4,6 +4,7 @@
 #include <string>
 #include <system_error>
 
+#include "common/atomic_file.h"
 #include "common/platform.h"
 #include "common/string_helpers.h"
 #include "store/store_files.h"
@@ -72,8 +73,15 @@ bool InstallPendingFile(const fs::path& store, const fs::path& pending, const fs
     return !ec;
   }
   const fs::path merged = MergedFileFor(target);
-  fs::copy_file(pending, merged, fs::copy_options::overwrite_existing, ec);
-  if (ec || !CopyRowsByPosition(target, merged, RowCopyBackup{templates})) {
+  // The merged file starts as a copy of the pending one, made under a new
+  // temporary name and renamed: no file of the store is written in place.
+  try {
+    WriteFileAtomically(merged, ReadWholeFile(pending));
+  } catch (const FileError&) {
+    RemoveQuietly(merged);
+    return false;
+  }
+  if (!CopyRowsByPosition(target, merged, RowCopyBackup{templates})) {
     RemoveQuietly(merged);
     return false;
   }

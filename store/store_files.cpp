@@ -4,8 +4,10 @@
 #include <cctype>
 #include <ctime>
 
+#include "common/atomic_file.h"
 #include "common/platform.h"
 #include "common/string_helpers.h"
+#include "store/file_batch.h"
 
 namespace tessaline::store {
 
@@ -90,21 +92,21 @@ std::vector<fs::path> ListFolder(const fs::path& folder, const ListOptions& opti
 }
 
 bool ReplaceFilesFrom(const std::vector<fs::path>& files, const fs::path& target) {
+  std::vector<FileContents> copies;
   std::vector<std::string> kept;
-  bool complete = true;
   for (const fs::path& file : files) {
     if (!file.has_filename() || IsFolderEntry(file)) continue;
-    const fs::path to = target / file.filename();
-    std::error_code ec;
-    MakeWritable(to);
-    fs::copy_file(file, to, fs::copy_options::overwrite_existing, ec);
-    if (ec) {
-      complete = false;
-      break;
-    }
+    copies.push_back({target / file.filename(), {}, [file] { return ReadWholeFile(file); }});
     kept.push_back(file.filename().string());
   }
-  if (!complete) return false;
+  // Every copy goes to a temporary name first and replaces its file only
+  // when all are on the disk: a copy that fails or is cut short never
+  // leaves a torn file in `target`.
+  try {
+    WriteFilesTogether(copies);
+  } catch (const FileError&) {
+    return false;
+  }
   std::error_code ec;
   fs::directory_iterator it(target, ec);
   if (ec) return false;
@@ -118,6 +120,7 @@ bool ReplaceFilesFrom(const std::vector<fs::path>& files, const fs::path& target
     MakeWritable(file);
     if (!fs::remove(file, ec)) break;
   }
+  if (!stale.empty()) platform::FlushFolder(target, ec);
   return true;
 }
 

@@ -42,9 +42,11 @@ struct ListOptions {
 std::vector<std::filesystem::path> ListFolder(const std::filesystem::path& folder, const ListOptions& options);
 
 // Makes `target` hold the listed files: each listed path that is not a
-// folder is copied in under its own name (overwriting), then every other
-// `*.cds` file of `target` is deleted. Copying first means a failure never
-// leaves the folder without its tables. Returns false when a copy failed.
+// folder is copied in under its own name, all of them together (each to a
+// temporary name, renamed over its file only when every copy is on the
+// disk), then every other `*.cds` file of `target` is deleted. A failure
+// leaves every file of `target` as it was; a crash leaves each file whole,
+// its old bytes or its new ones. Returns false when a copy failed.
 bool ReplaceFilesFrom(const std::vector<std::filesystem::path>& files, const std::filesystem::path& target);
 
 // Deletes every file of `folder` (not its sub-folders), clearing the

@@ -6,6 +6,7 @@
 #include "common/string_helpers.h"
 #include "store/copy_rows.h"
 #include "store/cursor.h"
+#include "store/file_batch.h"
 #include "store/store_files.h"
 #include "store/value_ops.h"
 
@@ -14,12 +15,6 @@ namespace tessaline::store {
 namespace fs = std::filesystem;
 
 namespace {
-
-void CopyInto(const fs::path& from, const fs::path& to) {
-  fs::create_directories(to.parent_path());
-  MakeWritable(to);
-  fs::copy_file(from, to, fs::copy_options::overwrite_existing);
-}
 
 // Walks the contacts in the cursor's order and numbers them per dossier,
 // starting at `start` and moving by `step`.
@@ -57,10 +52,14 @@ bool CopyRowsByPosition(const fs::path& source, const fs::path& target, const st
     const auto CdsMoveData = Table::Open("CdsMoveData", target);
     CopyRowsByPosition(*CdsMoveDataOrg, *CdsMoveData);
     if (backup) {
+      // The old copy and the new template are written together through
+      // temporary names: neither is ever left torn or half replaced.
       const fs::path stamped = source.parent_path() / "BackUp" / LocalTimeStamp();
-      CopyInto(source, stamped / source.filename());
+      fs::create_directories(stamped);
+      std::vector<FileContents> files = {{stamped / source.filename(), ReadWholeFile(source)}};
       const fs::path templ = FindExistingFile(backup->templates, source.filename().string());
-      if (!templ.empty()) WriteFileAtomically(templ, emptyTarget);
+      if (!templ.empty()) files.push_back({templ, emptyTarget});
+      WriteFilesTogether(files);
     }
     CdsMoveData->save();
     return true;

@@ -5,6 +5,10 @@
 //  - Killed by SIGKILL at random moments, the writer must leave a store that
 //    the data module opens without the restore question, with every table
 //    file holding one whole content, its previous or its new one.
+//  - Killed while a start refreshes the backup, it must leave every backup
+//    file whole; killed while a start restores the store from the backup,
+//    the next start must find either the restored store (every table the
+//    backup's) or a damaged one, and ask, with the backup intact.
 //  - Under a lowered file-size limit (the stand-in for a full disk) every
 //    write that does not fit must be reported, naming its file and the
 //    reason, and leave the old file as it was.
@@ -35,6 +39,8 @@ namespace fs = std::filesystem;
 constexpr int kDossiers = 40;
 constexpr char kWriterFlag[] = "--crash-safety-writer";
 constexpr char kFullDiskFlag[] = "--crash-safety-full-disk";
+constexpr char kRefreshFlag[] = "--crash-safety-backup-refresher";
+constexpr char kRestoreFlag[] = "--crash-safety-restorer";
 constexpr char kPictureName[] = "XXK-000001S.jpg";
 
 // The two contents the writer switches between, generated like real stores.
@@ -76,6 +82,43 @@ int RunWriter(const fs::path& root) {
   }
 }
 
+// The store's tables of content `which`, as the test put them beside the
+// program folder, each written over its table file (all but `skip`).
+void PutStoreContent(const fs::path& root, int which, const std::string& skip = {}) {
+  for (const auto& entry : fs::directory_iterator(root / ("content" + std::to_string(which))))
+    if (entry.path().filename() != skip)
+      WriteFileAtomically(ProgramFolder(root).Store() / entry.path().filename(), ReadWholeFile(entry.path()));
+}
+
+// The backup refresher: puts the two contents into the store in turn, each
+// followed by a start, whose last step copies the store into the backup.
+int RunBackupRefresher(const fs::path& root) {
+  for (int round = 0;; ++round) {
+    PutStoreContent(root, round % 2);
+    if (!test::SayToKiller('w')) return 5;
+    test::ScriptedMessages messages;
+    TDM1 data(ProgramFolder(root), messages);
+    if (data.DataModuleCreate() != StartResult::kOpened) return 2;
+    if (!test::SayToKiller('d')) return 5;
+  }
+}
+
+// The restorer: damages the store (its main table first, then every other
+// table holds content 1 while the backup holds content 0) and starts,
+// answering the restore question with yes.
+int RunRestorer(const fs::path& root) {
+  for (;;) {
+    WriteFileAtomically(ProgramFolder(root).Store() / "NT_TBL_MAIN.cds", "not a table");
+    PutStoreContent(root, 1, "NT_TBL_MAIN.cds");
+    if (!test::SayToKiller('w')) return 5;
+    test::ScriptedMessages messages;
+    messages.Answer(kYes);
+    TDM1 data(ProgramFolder(root), messages);
+    if (data.DataModuleCreate() != StartResult::kRestored) return 2;
+    if (!test::SayToKiller('d')) return 5;
+  }
+}
+
 // The full-disk writer: opens the store, lowers the file-size limit to
 // `limit` bytes, saves content 1 and copies picture 1, and prints each
 // reported failure on a line of its own ("picture" for the copy).
@@ -106,6 +149,14 @@ class CrashSafety : public ::testing::Test {
 
   fs::path TableFile(const std::string& name) const { return disk_.folder().Store() / (name + ".cds"); }
 
+  // Starts the writer `flag` on the program folder and kills it during its
+  // second round of writes.
+  void KillWriter(const char* flag, std::mt19937& rng) const {
+    const test::KilledWriter killed = test::KillWriterDuringItsWrites({flag, root_.string()}, rng);
+    ASSERT_TRUE(killed.reachedSecondRound) << "the writer ended before its second round, status " << killed.status;
+    ASSERT_TRUE(WIFSIGNALED(killed.status)) << "the writer stopped by itself with " << WEXITSTATUS(killed.status);
+  }
+
   // Each dossier table's file as the data module writes it for content `which`,
   // made by the same writes on a copy of the store.
   std::map<std::string, std::string> Written(int which) const {
@@ -121,10 +172,18 @@ class CrashSafety : public ::testing::Test {
     return files;
   }
 
-  // Files that a write left beside the tables or the pictures.
+  // Content `which` as the data module writes it, put beside the program
+  // folder for the writers to take.
+  void PutContentBeside(int which, const std::map<std::string, std::string>& files) const {
+    const fs::path folder = root_ / ("content" + std::to_string(which));
+    fs::create_directories(folder);
+    for (const auto& [name, bytes] : files) WriteFileAtomically(folder / (name + ".cds"), bytes);
+  }
+
+  // Files that a write left beside the tables, the backup or the pictures.
   std::vector<std::string> LeftoverTemporaryFiles() const {
     std::vector<std::string> found;
-    for (const fs::path& folder : {disk_.folder().Store(), disk_.folder().Images()})
+    for (const fs::path& folder : {disk_.folder().Store(), disk_.folder().Store() / "CdsBK", disk_.folder().Images()})
       for (const auto& entry : fs::directory_iterator(folder))
         if (entry.path().filename().string().find(".tmp-") != std::string::npos)
           found.push_back(entry.path().filename().string());
@@ -146,9 +205,7 @@ TEST_F(CrashSafety, KilledWriterLeavesWholeTablesAndPictures) {
   std::set<std::string> contents_seen;
   for (int kill = 0; kill < kKills; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill));
-    const test::KilledWriter killed = test::KillWriterDuringItsWrites({kWriterFlag, root_.string()}, rng);
-    ASSERT_TRUE(killed.reachedSecondRound) << "the writer ended before its second round, status " << killed.status;
-    ASSERT_TRUE(WIFSIGNALED(killed.status)) << "the writer stopped by itself with " << WEXITSTATUS(killed.status);
+    ASSERT_NO_FATAL_FAILURE(KillWriter(kWriterFlag, rng));
 
     // No answer is scripted: the restore question would throw.
     test::ScriptedMessages messages;
@@ -172,6 +229,78 @@ TEST_F(CrashSafety, KilledWriterLeavesWholeTablesAndPictures) {
     EXPECT_TRUE(std::any_of(contents_seen.begin(), contents_seen.end(),
                             [&](const std::string& seen) { return seen.ends_with(which); }))
         << "no kill left content " << which;
+  EXPECT_EQ(LeftoverTemporaryFiles(), std::vector<std::string>{});
+}
+
+TEST_F(CrashSafety, KilledBackupRefreshLeavesEveryBackupFileWhole) {
+  constexpr int kKills = 50;
+  const std::map<std::string, std::string> written[2] = {Written(0), Written(1)};
+  for (int which : {0, 1}) PutContentBeside(which, written[which]);
+  const unsigned seed = std::random_device{}();
+  std::mt19937 rng(seed);
+  SCOPED_TRACE("random seed " + std::to_string(seed));
+  for (int kill = 0; kill < kKills; ++kill) {
+    SCOPED_TRACE("kill " + std::to_string(kill));
+    ASSERT_NO_FATAL_FAILURE(KillWriter(kRefreshFlag, rng));
+    // A whole first refresh was done before the kill: every file is there.
+    for (const auto& [name, before] : initial_) {
+      const std::string saved = ReadWholeFile(disk_.folder().Store() / "CdsBK" / (name + ".cds"));
+      ASSERT_TRUE(saved == written[0].at(name) || saved == written[1].at(name) || saved == before)
+          << "the backup of " << name << " is torn";
+    }
+    test::ScriptedMessages messages;
+    TDM1 data(disk_.folder(), messages);
+    StartResult opened = StartResult::kRestoreFailed;
+    ASSERT_NO_THROW(opened = data.DataModuleCreate()) << "the store needs its backup: " << data.failureDetail();
+    ASSERT_EQ(opened, StartResult::kOpened) << data.failureDetail();
+  }
+  EXPECT_EQ(LeftoverTemporaryFiles(), std::vector<std::string>{});
+}
+
+TEST_F(CrashSafety, KilledRestoreLeavesTheRestoredStoreOrTheQuestionWithAnIntactBackup) {
+  constexpr int kKills = 50;
+  const std::map<std::string, std::string> written[2] = {Written(0), Written(1)};
+  for (int which : {0, 1}) PutContentBeside(which, written[which]);
+  // The backup holds content 0.
+  PutStoreContent(root_, 0);
+  {
+    test::ScriptedMessages messages;
+    TDM1 first(disk_.folder(), messages);
+    ASSERT_EQ(first.DataModuleCreate(), StartResult::kOpened);
+  }
+  const fs::path backupFolder = disk_.folder().Store() / "CdsBK";
+  const std::map<std::string, std::string> backup = FilesOf(backupFolder);
+  const unsigned seed = std::random_device{}();
+  std::mt19937 rng(seed);
+  SCOPED_TRACE("random seed " + std::to_string(seed));
+  int restored = 0;
+  int asked = 0;
+  for (int kill = 0; kill < kKills; ++kill) {
+    SCOPED_TRACE("kill " + std::to_string(kill));
+    ASSERT_NO_FATAL_FAILURE(KillWriter(kRestoreFlag, rng));
+
+    test::ScriptedMessages messages;
+    messages.Answer(kNo);
+    TDM1 data(disk_.folder(), messages);
+    StartResult opened = StartResult::kRestoreFailed;
+    ASSERT_NO_THROW(opened = data.DataModuleCreate()) << data.failureDetail();
+    if (opened == StartResult::kOpened) {
+      ++restored;
+      EXPECT_TRUE(messages.Shown().empty());
+      for (const auto& [name, before] : initial_)
+        ASSERT_EQ(ReadWholeFile(TableFile(name)), backup.at(name + ".cds"))
+            << name << " was not restored, yet the store opened";
+    } else {
+      ++asked;
+      ASSERT_EQ(opened, StartResult::kRestoreDeclined) << data.failureDetail();
+      ASSERT_FALSE(messages.Shown().empty());
+      EXPECT_EQ(messages.Shown().front(), kRestoreQuestion);
+    }
+    ASSERT_EQ(FilesOf(backupFolder), backup) << "the restore changed the backup";
+  }
+  // The kills met the writer both before and after its restore was complete.
+  EXPECT_GT(restored, 0);
+  EXPECT_GT(asked, 0);
   EXPECT_EQ(LeftoverTemporaryFiles(), std::vector<std::string>{});
 }
 
@@ -238,6 +367,8 @@ int main(int argc, char** argv) {
   namespace st = tessaline::store::testing;
   tessaline::test::UseMemoryForScratchFolders();
   if (argc == 3 && std::string_view(argv[1]) == st::kWriterFlag) return st::RunWriter(argv[2]);
+  if (argc == 3 && std::string_view(argv[1]) == st::kRefreshFlag) return st::RunBackupRefresher(argv[2]);
+  if (argc == 3 && std::string_view(argv[1]) == st::kRestoreFlag) return st::RunRestorer(argv[2]);
   if (argc == 4 && std::string_view(argv[1]) == st::kFullDiskFlag)
     return st::RunFullDisk(argv[2], static_cast<rlim_t>(std::stoull(argv[3])));
   ::testing::InitGoogleTest(&argc, argv);

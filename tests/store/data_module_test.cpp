@@ -114,6 +114,82 @@ TEST_F(DataModuleTest, CorruptMainTableIsRestoredFromTheBackup) {
   EXPECT_NO_THROW(dm.cursor("NT_TBL_INFO_IMAGES7"));
 }
 
+// The backup refresh and the restore put new files in place by renaming
+// them: a second name of a replaced file (standing for a reader holding it,
+// or for the disk blocks a crash would leave) keeps its old bytes.
+TEST_F(DataModuleTest, BackupRefreshAndRestoreReplaceFilesInsteadOfWritingOverThem) {
+  {
+    TDM1 first(disk.folder(), messages);
+    ASSERT_EQ(first.DataModuleCreate(), StartResult::kOpened);
+  }
+  const std::string oldBackup = Bytes(disk.store("CdsBK/NT_TBL_MAIN.cds"));
+  const fs::path backupLink = disk.folder().Root() / "backup-main";
+  fs::create_hard_link(disk.store("CdsBK/NT_TBL_MAIN.cds"), backupLink);
+  WriteTable(disk.store("NT_TBL_MAIN.cds"), "NT_TBL_MAIN", {{{"REG_NO", "XXK-000009"}}});
+  {
+    TDM1 second(disk.folder(), messages);
+    ASSERT_EQ(second.DataModuleCreate(), StartResult::kOpened);
+  }
+  EXPECT_EQ(Bytes(disk.store("CdsBK/NT_TBL_MAIN.cds")), Bytes(disk.store("NT_TBL_MAIN.cds")));
+  EXPECT_EQ(Bytes(backupLink), oldBackup) << "the backup refresh wrote over the old backup file";
+
+  WriteFileAtomically(disk.store("NT_TBL_MAIN.cds"), "not a table");
+  const fs::path damagedLink = disk.folder().Root() / "damaged-main";
+  fs::create_hard_link(disk.store("NT_TBL_MAIN.cds"), damagedLink);
+  messages.Answer(kYes);
+  TDM1 dm(disk.folder(), messages);
+  EXPECT_EQ(dm.DataModuleCreate(), StartResult::kRestored);
+  EXPECT_EQ(Bytes(disk.store("NT_TBL_MAIN.cds")), Bytes(disk.store("CdsBK/NT_TBL_MAIN.cds")));
+  EXPECT_EQ(Bytes(damagedLink), "not a table") << "the restore wrote over the damaged file";
+}
+
+// A store that a crash left half restored opens as a damaged one: the start
+// asks again and restores from the backup, which the restore never changes;
+// reading it is refused.
+TEST_F(DataModuleTest, AStoreLeftHalfRestoredIsRestoredAgain) {
+  {
+    TDM1 first(disk.folder(), messages);
+    ASSERT_EQ(first.DataModuleCreate(), StartResult::kOpened);
+  }
+  const auto backup = FilesOf(disk.store("CdsBK"));
+  // The state of a restore cut short: one table restored, the others still
+  // the store's (here other rows than the backup's), and the mark.
+  WriteTable(disk.store("NT_TBL_DETAIL.cds"), "NT_TBL_DETAIL", {{{"REG_NO", "XXK-000001"}}});
+  WriteFileAtomically(disk.store("CdsBK.restoring"), "");
+  {
+    TDM1 reader(disk.folder(), messages);
+    EXPECT_FALSE(reader.OpenForReading());
+    EXPECT_NE(reader.failureDetail().find("CdsBK.restoring"), std::string::npos) << reader.failureDetail();
+  }
+  messages.Answer(kYes);
+  TDM1 dm(disk.folder(), messages);
+  EXPECT_EQ(dm.DataModuleCreate(), StartResult::kRestored);
+  EXPECT_EQ(messages.Shown(), std::vector<Message>{kRestoreQuestion});
+  EXPECT_EQ(Bytes(disk.store("NT_TBL_DETAIL.cds")), backup.at("NT_TBL_DETAIL.cds"));
+  EXPECT_FALSE(fs::exists(disk.store("CdsBK.restoring")));
+  EXPECT_EQ(FilesOf(disk.store("CdsBK")), backup);
+}
+
+// A backup file that cannot be read stops the restore before any file of
+// the store is replaced.
+TEST_F(DataModuleTest, ARestoreThatCannotReadTheBackupChangesNoTable) {
+  {
+    TDM1 first(disk.folder(), messages);
+    ASSERT_EQ(first.DataModuleCreate(), StartResult::kOpened);
+  }
+  fs::remove(disk.store("CdsBK/NT_TBL_DETAIL.cds"));
+  fs::create_symlink(disk.folder().Root() / "nowhere.cds", disk.store("CdsBK/NT_TBL_DETAIL.cds"));
+  WriteFileAtomically(disk.store("NT_TBL_MAIN.cds"), "not a table");
+  std::map<std::string, std::string> tables = FilesOf(disk.folder().Store());
+  messages.Answer(kYes);
+  TDM1 dm(disk.folder(), messages);
+  EXPECT_EQ(dm.DataModuleCreate(), StartResult::kRestoreFailed);
+  std::map<std::string, std::string> after = FilesOf(disk.folder().Store());
+  after.erase("CdsBK.restoring");  // the store stays marked as damaged
+  EXPECT_EQ(after, tables);
+  EXPECT_NE(dm.failureDetail().find("the backup could not be copied"), std::string::npos) << dm.failureDetail();
+}
+
 TEST_F(DataModuleTest, RefusedOrImpossibleRestoreEndsWithoutTouchingTheStore) {
   struct Case {
     const char* name;
