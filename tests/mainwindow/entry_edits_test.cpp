@@ -17,6 +17,7 @@
 #include "common/cp932_codec.h"
 #include "mainwindow/scroll_page.h"
 #include "pages/text_tables.h"
+#include "tests/mainwindow/entry_controls.h"
 #include "tests/mainwindow/lifecycle_fixture.h"
 #include "tests/mainwindow/typing.h"
 #include "widgets/edit.h"
@@ -28,42 +29,6 @@ namespace {
 constexpr int kDossiers = 6;
 const Message kMenuQuestion{"確認", "編集データを保存しますか？", MessageIcon::Information, kYes | kNo | kCancel};
 
-// A stored dossier that can be left without the comparison-basis question.
-std::string PrepareDossier(LifecycleSession& s, int row) {
-  auto& mainCursor = s.Data().main();
-  mainCursor.moveTo(row);
-  auto& detail = s.Data().cursor("NT_TBL_DETAIL");
-  detail.setValue("COMPARE_TECH_TITLE", "conventional");
-  detail.post();
-  auto& compare = s.Data().cursor("NT_TBL_COMPARE_MAIN");
-  compare.setValue("REC_ID", store::Value(std::int64_t{std::stoll(mainCursor.fieldText("REG_NO").substr(4))}));
-  compare.setValue("BASE_UNIT", "m");
-  compare.post();
-  s.Form().DisablePost();
-  return mainCursor.fieldText("REG_NO");
-}
-
-// Opens the stored dossier at `row` as the user does, in an active window.
-void OpenStoredDossier(LifecycleSession& s, int row) {
-  PrepareDossier(s, row);
-  Action(s.Form(), "ActEdit")->trigger();
-  QApplication::setActiveWindow(&s.Form());
-}
-
-// Types into cell (col, row) through the grid's own cell editor, as the
-// user does, without committing the cell.
-QLineEdit* TypeInCell(pages::TableGrid& grid, int col, int row, const QString& text) {
-  QApplication::setActiveWindow(grid.window());
-  grid.setFocus(Qt::MouseFocusReason);
-  grid.setCurrentCell(row - 1, col - 1);
-  grid.editItem(grid.item(row - 1, col - 1));
-  QApplication::processEvents();
-  auto* editor = grid.viewport()->findChild<QLineEdit*>();
-  if (editor == nullptr) qFatal("no cell editor");
-  QTest::keyClicks(editor, text);
-  return editor;
-}
-
 // Every cell of a grid and its title, as shown.
 QStringList Shown(TFrmMain& form, const char* grid) {
   auto* g = Find<pages::TableGrid>(form, grid);
@@ -72,37 +37,6 @@ QStringList Shown(TFrmMain& form, const char* grid) {
     for (int col = 1; col <= pages::TableGrid::kCells; ++col) cells << g->cellText(col, row);
   cells << Find<Edit>(form, (std::string(grid) + "_TITLE").c_str())->text();
   return cells;
-}
-
-// A control's name for a failure, or its class and parent's name when it has none.
-QString Named(const QWidget& w) {
-  if (!w.objectName().isEmpty()) return w.objectName();
-  const QString parent = w.parentWidget() ? w.parentWidget()->objectName() : QString();
-  return QString::fromLatin1(w.metaObject()->className()) + " in " + parent;
-}
-
-// The controls of a panel a user enters data with (or presses), on every
-// sub-page; the parts of other controls (a tab bar's arrows, a list's
-// scroll bars, the editors of a grid) are not controls of their own.
-QList<QWidget*> EntryControls(QWidget& panel) {
-  QList<QWidget*> controls;
-  for (QWidget* w : panel.findChildren<QWidget*>()) {
-    bool hidden = false;  // by the program, not by a sub-page
-    for (QWidget* up = w; up != &panel; up = up->parentWidget())
-      hidden = hidden || (up->isHidden() && !qobject_cast<QStackedWidget*>(up->parentWidget()));
-    if (hidden) continue;
-    const bool entry = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
-                       qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QComboBox*>(w) ||
-                       qobject_cast<QAbstractItemView*>(w);
-    // A display the user cannot operate (a computed direction) is no control.
-    const bool display = w->testAttribute(Qt::WA_TransparentForMouseEvents) && w->focusPolicy() == Qt::NoFocus;
-    if (!entry || display) continue;
-    bool part = false;
-    for (QWidget* up = w->parentWidget(); up != nullptr && up != &panel; up = up->parentWidget())
-      part = part || qobject_cast<QTabBar*>(up) || qobject_cast<QComboBox*>(up) || qobject_cast<QAbstractScrollArea*>(up);
-    if (!part) controls << w;
-  }
-  return controls;
 }
 
 }  // namespace
@@ -219,23 +153,8 @@ class EntryEditsTest : public QObject {
       ScrollPage* entry = s.Form().EntryPage(page);
       for (QWidget* control : EntryControls(*entry->Panel())) {
         ++walked;
-        s.Form().ShowField(control, -1, control);
-        QApplication::processEvents();
-        const QString name = entry->objectName() + "/" + Named(*control);
-        if (!control->isVisible()) {
-          failures << name + " not shown";
-          continue;
-        }
-        const QRect visible(0, ScrollPage::kPanelTop, entry->ScrollBar()->x(), ScrollPage::kScrollBarHeight);
-        const QRect at(control->mapTo(entry, QPoint(0, 0)), control->size());
-        if (!visible.contains(at)) {
-          failures << name + " outside the visible area";
-          continue;
-        }
-        const QPoint centre = control->mapTo(&s.Form(), control->rect().center());
-        QWidget* top = s.Form().childAt(centre);
-        if (top != control && !control->isAncestorOf(top))
-          failures << name + " covered by " + (top ? Named(*top) : QStringLiteral("nothing"));
+        const QString failure = ReachFailure(s.Form(), *entry, *control);
+        if (!failure.isEmpty()) failures << entry->objectName() + "/" + Named(*control) + " " + failure;
       }
     }
     QVERIFY(walked > 0);
@@ -249,17 +168,8 @@ class EntryEditsTest : public QObject {
     OpenStoredDossier(s, 1);
     QStringList stuck;
     for (int page = 0; page < 4; ++page) {
-      for (QWidget* control : EntryControls(*s.Form().EntryPage(page)->Panel())) {
-        if (qobject_cast<QAbstractItemView*>(control) || !control->isEnabled() || !(control->focusPolicy() & Qt::TabFocus))
-          continue;
-        s.Form().ShowField(control, -1, control);
-        QApplication::processEvents();
-        if (!control->hasFocus()) continue;  // a control that gives its focus away on entering
-        QTest::keyClick(control, Qt::Key_Tab);
-        QApplication::processEvents();
-        const auto* edit = qobject_cast<QLineEdit*>(control);
-        if (control->hasFocus() || (edit && edit->text().contains(QLatin1Char('\t')))) stuck << Named(*control);
-      }
+      for (QWidget* control : EntryControls(*s.Form().EntryPage(page)->Panel()))
+        if (!TabLeaves(s.Form(), *control)) stuck << Named(*control);
     }
     QVERIFY2(stuck.isEmpty(), qPrintable(stuck.join(QLatin1Char(' '))));
   }

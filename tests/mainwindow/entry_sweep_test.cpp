@@ -1,0 +1,482 @@
+// Every data-entry control of the entry pages, found on the live form (so
+// that a control added later is walked too), on two sample dossiers: one
+// filled in everywhere and one whose lists are empty. For each control:
+// the user can reach it, Tab leaves it, a change switches the save state on
+// and is gone after メニュー → いいえ, and a saved change is stored in its
+// converted form and stays as it is when the control is entered and left
+// again. Opening a dossier and looking at every control changes nothing.
+
+#include <exception>
+#include <functional>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include "common/cp932_codec.h"
+#include "common/text_width.h"
+#include "dossier/testing/full_dossier.h"
+#include "dossier/testing/store_generator.h"
+#include "pages/field_bindings.h"
+#include "store/schemas.h"
+#include "pages/text_tables.h"
+#include "tests/mainwindow/entry_controls.h"
+#include "tests/mainwindow/lifecycle_fixture.h"
+#include "tests/mainwindow/typing.h"
+#include "widgets/db_check_box.h"
+#include "widgets/db_edit.h"
+#include "widgets/db_lookup_combo_box.h"
+#include "widgets/db_memo.h"
+#include "widgets/db_radio_group.h"
+
+namespace tessaline::test {
+
+namespace {
+
+constexpr int kDossiers = 4;
+constexpr int kComplete = 1;
+constexpr int kEmptyLists = 2;
+
+// The tables of a dossier's lists.
+const char* const kListTables[] = {"NT_TBL_COMPANY",         "NT_TBL_EVALUATE_RESULT", "PL_TBL_PROJECT_MOC",
+                                   "PL_TBL_PROJECT_PRIVATE", "NT_TBL_COMPARE_DETAIL",  "NT_TBL_CONST_CONDITION"};
+
+// The dossier's key in a table: its number in the comparison's tables.
+std::string KeyField(const std::string& table) { return table.rfind("NT_TBL_COMPARE", 0) == 0 ? "REC_ID" : "REG_NO"; }
+std::string KeyOf(const std::string& table, int dossier) {
+  return KeyField(table) == "REC_ID" ? std::to_string(dossier) : store::testing::RegNoOf(dossier);
+}
+
+// Sets `field` of the dossier's row in a table file.
+void SetStoredField(const ProgramFolder& folder, const std::string& name, int dossier, const char* field,
+                    store::Value value) {
+  auto table = store::Table::Open(name, folder.Store() / (name + ".cds"));
+  const auto key = static_cast<std::size_t>(table->requireField(KeyField(name)));
+  for (const store::RowId id : table->rowIds()) {
+    store::Row row = table->row(id);
+    if (store::FieldText(row[key]) != KeyOf(name, dossier)) continue;
+    row[static_cast<std::size_t>(table->requireField(field))] = std::move(value);
+    table->updateRow(id, std::move(row));
+  }
+  table->save();
+}
+
+// The code table of evaluating bodies with one body, "01".
+void WriteEvaluatingBody(const ProgramFolder& folder) {
+  const store::TableSchema& schema = store::SchemaOf("NT_STBL_INFO_EV_ORGAN");
+  store::Table bodies(schema.name, schema.fields);
+  bodies.appendRow({store::Value("01"), store::Value("\x95\x5D\x89\xBF")});  // 評価
+  bodies.setPath(folder.Store() / (schema.name + ".cds"));
+  bodies.save();
+}
+
+// Two full dossiers, each comparing with a named conventional technology;
+// the second loses the rows of its lists.
+void WriteSampleDossiers(const fs::path& root) {
+  const ProgramFolder folder(root);
+  WriteEvaluatingBody(folder);
+  for (const int dossier : {kComplete, kEmptyLists}) {
+    store::testing::WriteFullDossier(folder, dossier);
+    SetStoredField(folder, "NT_TBL_DETAIL", dossier, "COMPARE_TECH_TITLE", store::Value("conventional"));
+    // Both evaluations given, so that either half can change alone.
+    for (const auto& [field, text] : {std::pair{"EVALUATE_MOC_NO", "M-1"}, std::pair{"EVALUATE_MOC_DATE", "2020/04/01"},
+                                      std::pair{"EVALUATE_PRIVATE_NO", "P-1"},
+                                      std::pair{"EVALUATE_PRIVATE_DATE", "2020/05/01"}, std::pair{"EVALUATE_ORGAN_CODE", "01"}})
+      SetStoredField(folder, "NT_TBL_DETAIL", dossier, field, store::Value(text));
+    for (const char* postCode : {"SALES_POST_CODE", "SALES_POST_CODE_BUSINESS"})
+      SetStoredField(folder, "NT_TBL_DETAIL", dossier, postCode, store::Value("\x81\xA7" "123-4567"));  // 〒
+  }
+  for (const char* name : kListTables) {
+    auto table = store::Table::Open(name, folder.Store() / (std::string(name) + ".cds"));
+    const auto key = static_cast<std::size_t>(table->requireField(KeyField(name)));
+    for (const store::RowId id : table->rowIds())
+      if (store::FieldText(table->row(id)[key]) == KeyOf(name, kEmptyLists)) table->removeRow(id);
+    table->save();
+  }
+}
+
+// What a control shows, to compare before and after.
+QString ShownState(QWidget& control) {
+  if (auto* edit = qobject_cast<QLineEdit*>(&control)) return edit->text();
+  if (auto* memo = qobject_cast<QPlainTextEdit*>(&control)) return memo->toPlainText();
+  if (auto* combo = qobject_cast<QComboBox*>(&control)) return combo->currentText();
+  if (auto* grid = qobject_cast<pages::TableGrid*>(&control)) {
+    QStringList cells;
+    for (int row = 1; row <= pages::TableGrid::kCells; ++row)
+      for (int col = 1; col <= pages::TableGrid::kCells; ++col) cells << grid->cellText(col, row);
+    return cells.join(QLatin1Char('|'));
+  }
+  if (auto* upDown = qobject_cast<pages::UpDown*>(control.parentWidget())) return QString::number(upDown->position());
+  if (auto* button = qobject_cast<QAbstractButton*>(&control))
+    return button->isCheckable() ? QString::number(button->isChecked()) : QString();
+  if (auto* view = qobject_cast<QAbstractItemView*>(&control))
+    return view->model() ? QString::number(view->model()->rowCount()) : QString();
+  return {};
+}
+
+// A text the edit accepts, different from what it shows: digits, dates,
+// addresses where the edit takes only those, else half-width katakana and a
+// full-width digit that the program stores converted.
+QString TypedText(const QLineEdit& edit) {
+  const std::string name = edit.objectName().toStdString();
+  const pages::FieldBinding* binding = pages::BindingOf(name);
+  const auto key = binding ? binding->key : pages::KeyRule::kNone;
+  QStringList choices;
+  if (key == pages::KeyRule::kYear) {
+    choices = {QStringLiteral("2019"), QStringLiteral("2018")};
+  } else if (key == pages::KeyRule::kCheckKeyPress) {
+    choices = {QStringLiteral("03-1234-5678"), QStringLiteral("06-8765-4321")};
+  } else if (key == pages::KeyRule::kChkValue || name.rfind("eTCnt", 0) == 0) {
+    choices = {QStringLiteral("2"), QStringLiteral("1")};
+  } else if (name.find("DATE") != std::string::npos) {
+    choices = {QStringLiteral("2021/02/03"), QStringLiteral("2020/11/12")};
+  } else if (name.find("E_MAIL") != std::string::npos) {
+    choices = {QStringLiteral("sweep@example.jp"), QStringLiteral("other@example.jp")};
+  } else if (name.find("URL") != std::string::npos) {
+    choices = {QStringLiteral("http://example.jp/sweep"), QStringLiteral("http://example.jp/other")};
+  } else {
+    choices = {QStringLiteral("ｽｲｰﾌﾟ１"), QStringLiteral("ﾁｪｯｸ２")};
+  }
+  for (QString& choice : choices)
+    if (const auto* limited = qobject_cast<const Edit*>(&edit); limited && limited->maxBytes() > 0)
+      choice = choice.left(limited->maxBytes());
+  return choices.front() != edit.text() ? choices.front() : choices.back();
+}
+
+// Makes a change as the user makes it: types, clicks, picks. False when the
+// control offers no change without a dialog (a button, a list of records),
+// or none at all (a disabled control, a chosen option, an arrow at its end).
+bool ChangeAsUser(TFrmMain& form, QWidget& control) {
+  if (!control.isEnabled()) return false;
+  if (qobject_cast<pages::UpDown*>(control.parentWidget())) {
+    const QString before = ShownState(control);
+    form.ShowField(&control, -1, nullptr);
+    QTest::mouseClick(&control, Qt::LeftButton);
+    return ShownState(control) != before;
+  }
+  if (auto* edit = qobject_cast<QLineEdit*>(&control)) {
+    if (edit->isReadOnly()) return false;
+    form.ShowField(edit, -1, edit);
+    QApplication::processEvents();
+    edit->selectAll();
+    TypeOver(edit, TypedText(*edit));
+    return true;
+  }
+  if (auto* memo = qobject_cast<QPlainTextEdit*>(&control)) {
+    if (memo->isReadOnly()) return false;
+    form.ShowField(memo, -1, memo);
+    QApplication::processEvents();
+    memo->moveCursor(QTextCursor::End);
+    memo->insertPlainText(QStringLiteral("ｽｲｰﾌﾟ１"));
+    return true;
+  }
+  if (auto* combo = qobject_cast<QComboBox*>(&control)) {
+    if (combo->count() < 2) return false;
+    form.ShowField(combo, -1, combo);
+    QApplication::processEvents();
+    QTest::keyClick(combo, combo->currentIndex() + 1 < combo->count() ? Qt::Key_Down : Qt::Key_Up);
+    return true;
+  }
+  if (auto* grid = qobject_cast<pages::TableGrid*>(&control)) {
+    form.ShowField(grid, -1, grid);
+    TypeInCell(*grid, 3, 2, QStringLiteral("ｾﾙ１"));
+    return true;
+  }
+  if (qobject_cast<QCheckBox*>(&control) || qobject_cast<QRadioButton*>(&control)) {
+    auto* button = static_cast<QAbstractButton*>(&control);
+    if (qobject_cast<QRadioButton*>(button) && button->isChecked()) return false;
+    form.ShowField(button, -1, button);
+    QApplication::processEvents();
+    // On the box or circle: a wide button takes no click beside its caption.
+    QStyleOptionButton option;
+    option.initFrom(button);
+    const auto indicator =
+        qobject_cast<QRadioButton*>(button) ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator;
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->style()->subElementRect(indicator, &option, button).center());
+    return true;
+  }
+  return false;
+}
+
+// The stored field a control writes, when it writes one of its own.
+struct StoredField {
+  std::string table;
+  std::string field;
+};
+std::optional<StoredField> FieldOf(QWidget& control) {
+  const FieldLink* link = nullptr;
+  if (auto* edit = qobject_cast<DBEdit*>(&control)) link = &edit->link();
+  if (auto* memo = qobject_cast<DBMemo*>(&control)) link = &memo->link();
+  if (auto* box = qobject_cast<DBCheckBox*>(&control)) link = &box->link();
+  if (auto* combo = qobject_cast<DBLookupComboBox*>(&control)) link = &combo->link();
+  if (auto* group = qobject_cast<DBRadioGroup*>(control.parentWidget())) link = &group->link();
+  if (link == nullptr || !link->bound() || link->fieldDef() == nullptr) return std::nullopt;
+  return StoredField{link->cursor()->table().name(), link->fieldName()};
+}
+
+// The text a control shows as its field stores it: CP932 with CR LF.
+std::string AsStored(const QString& shown) {
+  QString text = shown;
+  text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+  return Utf8ToCp932(text.toStdString()).bytes;
+}
+
+// Runs one control's step; a question the step did not expect fails that
+// control, and the walk goes on.
+template <class Step>
+void Walk(const QString& name, QStringList& failures, Step step) {
+  try {
+    step();
+  } catch (const std::exception& e) {
+    failures << name + ": " + QString::fromStdString(e.what());
+  }
+}
+
+// A control as the sweep walks it, named with its page for failures.
+struct Walked {
+  QString name;
+  ScrollPage* page;
+  QWidget* control;
+};
+
+class Sweep {
+ public:
+  explicit Sweep(int dossier)
+      : dossier_(dossier), session_(kDossiers, 7, store::TableReading::kAll, WriteSampleDossiers) {
+    QApplication::setActiveWindow(&form());
+    // The generated rows hold codes and figures the program puts right on
+    // opening; the sample starts as the program stores it.
+    Open();
+    if (const QString refused = Save(); !refused.isEmpty()) qFatal("sample not stored: %s", qPrintable(refused));
+    if (!LeaveThroughMenu(kNo)) qFatal("the stored sample dossier does not close");
+    files_ = s().TableFiles();
+  }
+
+  LifecycleSession& s() { return session_; }
+  TFrmMain& form() { return session_.Form(); }
+  std::string RegNo() const { return store::testing::RegNoOf(dossier_); }
+  int Dossier() const { return dossier_; }
+  const std::map<std::string, std::string>& FilesAtStart() const { return files_; }
+
+  void Open() {
+    QVERIFY(s().Data().main().locate({"REG_NO"}, {store::Value(RegNo())}));
+    Action(form(), "ActEdit")->trigger();
+    QApplication::processEvents();
+  }
+  // 保存 → はい; the messages it showed besides its question, when it did not save.
+  QString Save() {
+    const std::size_t shown = s().Messages().Shown().size();
+    s().Messages().Answer(kYes);
+    form().Lifecycle()->ActPostExecute();
+    const auto& messages = s().Messages().Shown();
+    if (messages.size() == shown + 1 && !form().PostButtonEnabled()) return {};
+    QStringList texts;
+    for (std::size_t i = shown + 1; i < messages.size(); ++i) texts << QString::fromStdString(messages[i].text);
+    return texts.isEmpty() ? QStringLiteral("the save state stayed on") : texts.join(QLatin1Char(' '));
+  }
+  // Whatever a failed step left: the dossier open again, nothing changed.
+  void Recover() {
+    if (form().PostButtonEnabled()) {
+      QStringList ignored;  // the step has told its failure
+      Walk(QString(), ignored, [this] { LeaveThroughMenu(kNo); });
+    }
+    if (form().RecordTypeIndex() == TFrmMain::kNoDossier) Open();
+  }
+  // Leaves through メニュー, answering the save question with `answer` if it comes.
+  // False when the question came unasked-for or the dossier stayed open.
+  bool LeaveThroughMenu(MessageButton answer) {
+    const std::size_t shown = s().Messages().Shown().size();
+    const bool asks = form().PostButtonEnabled();
+    if (asks) s().Messages().Answer(answer);
+    Button(form(), "BitBtn2")->click();
+    QApplication::processEvents();
+    return form().RecordTypeIndex() == TFrmMain::kNoDossier && s().Messages().Shown().size() == shown + (asks ? 1 : 0);
+  }
+
+  // The controls of every entry page.
+  QList<Walked> Controls() {
+    QList<Walked> controls;
+    for (int page = 0; page < 4; ++page) {
+      ScrollPage* entry = form().EntryPage(page);
+      for (QWidget* control : EntryControls(*entry->Panel()))
+        controls.append({entry->objectName() + "/" + Named(*control), entry, control});
+    }
+    return controls;
+  }
+
+  // The table files now, whose bytes differ from those at the start.
+  QStringList ChangedFiles() {
+    QStringList changed;
+    if (!s().Data().WriteChangedTables()) changed << QStringLiteral("(write failed)");
+    for (const auto& [name, bytes] : s().TableFiles()) {
+      const auto before = files_.find(name);
+      if (before == files_.end() || before->second != bytes) changed << QString::fromStdString(name);
+    }
+    return changed;
+  }
+
+ private:
+  int dossier_;
+  LifecycleSession session_;
+  std::map<std::string, std::string> files_;
+};
+
+void SampleRows() {
+  QTest::addColumn<int>("dossier");
+  QTest::newRow("complete") << kComplete;
+  QTest::newRow("empty lists") << kEmptyLists;
+}
+
+// Each failure on a line of its own (a test's message is cut short).
+void Report(const QStringList& failures) {
+  for (const QString& failure : failures) qWarning("%s", qPrintable(failure));
+  QVERIFY2(failures.isEmpty(), qPrintable(QStringLiteral("%1 failures").arg(failures.size())));
+}
+
+}  // namespace
+
+class EntrySweepTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void everyControlIsReachableAndTabLeavesIt_data() { SampleRows(); }
+  void everyControlIsReachableAndTabLeavesIt() {
+    QFETCH(int, dossier);
+    Sweep sweep(dossier);
+    sweep.Open();
+    QStringList failures;
+    const auto controls = sweep.Controls();
+    QVERIFY(!controls.isEmpty());
+    for (const auto& [name, entry, control] : controls) {
+      if (const QString failure = ReachFailure(sweep.form(), *entry, *control); !failure.isEmpty())
+        failures << name + ": " + failure;
+      if (!TabLeaves(sweep.form(), *control)) failures << name + ": Tab does not leave it";
+    }
+    Report(failures);
+  }
+
+  // Opening the dossier and entering and leaving every control of every
+  // page leaves the save state off; leaving asks nothing and writes nothing.
+  void lookingChangesNothing_data() { SampleRows(); }
+  void lookingChangesNothing() {
+    QFETCH(int, dossier);
+    Sweep sweep(dossier);
+    sweep.Open();
+    QStringList failures;
+    for (int page = 1; page <= 4; ++page) {
+      sweep.form().PageControl()->setCurrentIndex(page);
+      QApplication::processEvents();
+      if (sweep.form().PostButtonEnabled()) failures << QStringLiteral("page %1 switched the save state on").arg(page);
+      sweep.form().DisablePost();
+    }
+    for (const auto& [name, page, control] : sweep.Controls()) {
+      sweep.form().ShowField(control, -1, control);
+      QApplication::processEvents();
+      Leave(*Button(sweep.form(), "BitBtn2"));
+      if (sweep.form().PostButtonEnabled()) failures << name + ": entering and leaving switched the save state on";
+      sweep.form().DisablePost();  // each control on its own
+    }
+    Walk(QStringLiteral("メニュー"), failures, [&] {
+      if (!sweep.LeaveThroughMenu(kNo)) failures << QStringLiteral("leaving asked a question or stayed");
+    });
+    for (const QString& file : sweep.ChangedFiles()) failures << file + " changed";
+    Report(failures);
+  }
+
+  // A change as the user makes it switches the save state on; after
+  // メニュー → いいえ the dossier opens as it was, and the files are as
+  // they were.
+  void discardedChangesAreGone_data() { SampleRows(); }
+  void discardedChangesAreGone() {
+    QFETCH(int, dossier);
+    Sweep sweep(dossier);
+    QStringList failures;
+    int changed = 0;
+    sweep.Open();
+    for (const auto& [name, page, control] : sweep.Controls()) {
+      QWidget* const walked = control;
+      const QString before = ShownState(*walked);
+      Walk(name, failures, [&, &name = name] {
+        if (!ChangeAsUser(sweep.form(), *walked)) {
+          if (sweep.form().PostButtonEnabled()) failures << name + ": no change switched the save state on";
+          sweep.form().DisablePost();
+          return;
+        }
+        ++changed;
+        if (!sweep.form().PostButtonEnabled()) failures << name + ": the change did not switch the save state on";
+        if (!sweep.LeaveThroughMenu(kNo)) failures << name + ": メニュー → いいえ did not leave the dossier";
+        sweep.Open();
+        if (ShownState(*walked) != before)
+          failures << name + ": shows " + ShownState(*walked) + " instead of the stored " + before;
+        for (const QString& file : sweep.ChangedFiles()) failures << name + ": " + file + " changed";
+      });
+      sweep.Recover();
+    }
+    qInfo("%d controls changed", changed);
+    QVERIFY(changed > 0);
+    Report(failures);
+  }
+
+  // A change saved is stored in its converted form, shown so when the
+  // dossier is opened again, and entering and leaving the control then
+  // changes nothing.
+  void savedChangesAreStoredConverted_data() { SampleRows(); }
+  void savedChangesAreStoredConverted() {
+    QFETCH(int, dossier);
+    Sweep sweep(dossier);
+    QStringList failures;
+    int storedFields = 0;
+    sweep.Open();
+    for (const auto& [name, page, control] : sweep.Controls()) {
+      QWidget* const walked = control;
+      Walk(name, failures, [&, &name = name] {
+        if (!ChangeAsUser(sweep.form(), *walked)) {
+          sweep.form().DisablePost();
+          return;
+        }
+        Leave(*Button(sweep.form(), "BitBtn2"));
+        const QString changed = ShownState(*walked);
+        if (const QString refused = sweep.Save(); !refused.isEmpty()) {
+          failures << name + ": not saved: " + refused;
+          return;
+        }
+        if (const auto stored = FieldOf(*walked)) {
+          ++storedFields;
+          const std::string inFile = FieldInFile(sweep.s().Store(), stored->table, KeyField(stored->table),
+                                                 KeyOf(stored->table, sweep.Dossier()), stored->field);
+          const bool text = qobject_cast<QLineEdit*>(walked) || qobject_cast<QPlainTextEdit*>(walked);
+          if (text && inFile != AsStored(changed))
+            failures << name + ": stored " + QString::fromStdString(Cp932ToUtf8(inFile)) + " for the shown " + changed;
+          if (text && NormalizeWidth(inFile) != inFile)
+            failures << name + ": stored unconverted " + QString::fromStdString(Cp932ToUtf8(inFile));
+        }
+        if (!sweep.LeaveThroughMenu(kNo)) failures << name + ": the saved dossier asks again";
+        sweep.Open();
+        if (ShownState(*walked) != changed)
+          failures << name + ": shows " + ShownState(*walked) + " after saving " + changed;
+        sweep.form().ShowField(walked, -1, walked);
+        QApplication::processEvents();
+        Leave(*Button(sweep.form(), "BitBtn2"));
+        if (sweep.form().PostButtonEnabled()) failures << name + ": entering and leaving the saved control is a change";
+      });
+      sweep.Recover();
+    }
+    qInfo("%d stored fields read back", storedFields);
+    QVERIFY(storedFields > 0);
+    Report(failures);
+  }
+};
+
+}  // namespace tessaline::test
+
+QTEST_MAIN(tessaline::test::EntrySweepTest)
+#include "entry_sweep_test.moc"
