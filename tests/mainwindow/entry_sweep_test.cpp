@@ -46,6 +46,13 @@ constexpr int kDossiers = 4;
 constexpr int kComplete = 1;
 constexpr int kEmptyLists = 2;
 
+// A control as the sweep walks it, named with its page for failures.
+struct Walked {
+  QString name;
+  ScrollPage* page;
+  QWidget* control;
+};
+
 // The tables of a dossier's lists.
 const char* const kListTables[] = {"NT_TBL_COMPANY",         "NT_TBL_EVALUATE_RESULT", "PL_TBL_PROJECT_MOC",
                                    "PL_TBL_PROJECT_PRIVATE", "NT_TBL_COMPARE_DETAIL",  "NT_TBL_CONST_CONDITION"};
@@ -104,6 +111,9 @@ void WriteSampleDossiers(const fs::path& root) {
   }
 }
 
+// Changes saved together: few enough that a failed save names a short list.
+constexpr int kSaveBatch = 12;
+
 // What a control shows, to compare before and after.
 QString ShownState(QWidget& control) {
   if (auto* edit = qobject_cast<QLineEdit*>(&control)) return edit->text();
@@ -121,6 +131,12 @@ QString ShownState(QWidget& control) {
   if (auto* view = qobject_cast<QAbstractItemView*>(&control))
     return view->model() ? QString::number(view->model()->rowCount()) : QString();
   return {};
+}
+
+QHash<QWidget*, QString> ShownStates(const QList<Walked>& controls) {
+  QHash<QWidget*, QString> states;
+  for (const Walked& walked : controls) states.insert(walked.control, ShownState(*walked.control));
+  return states;
 }
 
 // A text the edit accepts, different from what it shows: digits, dates,
@@ -240,13 +256,6 @@ void Walk(const QString& name, QStringList& failures, Step step) {
     failures << name + ": " + QString::fromStdString(e.what());
   }
 }
-
-// A control as the sweep walks it, named with its page for failures.
-struct Walked {
-  QString name;
-  ScrollPage* page;
-  QWidget* control;
-};
 
 class Sweep {
  public:
@@ -428,49 +437,87 @@ class EntrySweepTest : public QObject {
 
   // A change saved is stored in its converted form, shown so when the
   // dossier is opened again, and entering and leaving the control then
-  // changes nothing.
+  // changes nothing. Changes are saved a few at a time; a control that an
+  // earlier change of its batch disabled or altered waits for a later batch.
   void savedChangesAreStoredConverted_data() { SampleRows(); }
   void savedChangesAreStoredConverted() {
     QFETCH(int, dossier);
     Sweep sweep(dossier);
     QStringList failures;
     int storedFields = 0;
+    int saved = 0;
     sweep.Open();
-    for (const auto& [name, page, control] : sweep.Controls()) {
-      QWidget* const walked = control;
-      Walk(name, failures, [&, &name = name] {
-        if (!ChangeAsUser(sweep.form(), *walked)) {
-          sweep.form().DisablePost();
-          return;
+    const QList<Walked> controls = sweep.Controls();
+    QList<Walked> waiting = controls;
+    while (!waiting.isEmpty()) {
+      const QHash<QWidget*, QString> atStart = ShownStates(controls);
+      QList<std::pair<Walked, QString>> batch;  // with what each shows after its change
+      QList<Walked> later;
+      for (const Walked& walked : waiting) {
+        const bool fresh = batch.isEmpty();
+        if (batch.size() == kSaveBatch || (!fresh && ShownState(*walked.control) != atStart[walked.control])) {
+          later << walked;
+          continue;
+        }
+        bool changed = false;
+        Walk(walked.name, failures, [&] { changed = ChangeAsUser(sweep.form(), *walked.control); });
+        if (!changed) {
+          if (!fresh) later << walked;  // perhaps disabled by a change before it
+          continue;
         }
         Leave(*Button(sweep.form(), "BitBtn2"));
-        const QString changed = ShownState(*walked);
-        if (const QString refused = sweep.Save(); !refused.isEmpty()) {
-          failures << name + ": not saved: " + refused;
-          return;
+        batch.append({walked, ShownState(*walked.control)});
+      }
+      waiting = later;
+      // A change that a later one of the batch undid waits too.
+      for (auto it = batch.begin(); it != batch.end();) {
+        if (ShownState(*it->first.control) == it->second) {
+          ++it;
+        } else {
+          waiting << it->first;
+          it = batch.erase(it);
         }
-        if (const auto stored = FieldOf(*walked)) {
-          ++storedFields;
-          const std::string inFile = FieldInFile(sweep.s().Store(), stored->table, KeyField(stored->table),
-                                                 KeyOf(stored->table, sweep.Dossier()), stored->field);
-          const bool text = qobject_cast<QLineEdit*>(walked) || qobject_cast<QPlainTextEdit*>(walked);
-          if (text && inFile != AsStored(changed))
-            failures << name + ": stored " + QString::fromStdString(Cp932ToUtf8(inFile)) + " for the shown " + changed;
-          if (text && NormalizeWidth(inFile) != inFile)
-            failures << name + ": stored unconverted " + QString::fromStdString(Cp932ToUtf8(inFile));
-        }
-        if (!sweep.LeaveThroughMenu(kNo)) failures << name + ": the saved dossier asks again";
-        sweep.Open();
-        if (ShownState(*walked) != changed)
-          failures << name + ": shows " + ShownState(*walked) + " after saving " + changed;
-        sweep.form().ShowField(walked, -1, walked);
+      }
+      if (batch.isEmpty()) {
+        sweep.Recover();
+        continue;
+      }
+      QStringList names;
+      for (const auto& [walked, shown] : batch) names << walked.name;
+      if (const QString refused = sweep.Save(); !refused.isEmpty()) {
+        failures << names.join(QStringLiteral(", ")) + ": not saved: " + refused;
+        sweep.Recover();
+        continue;
+      }
+      saved += static_cast<int>(batch.size());
+      for (const auto& [walked, shown] : batch) {
+        const auto stored = FieldOf(*walked.control);
+        const bool text = qobject_cast<QLineEdit*>(walked.control) || qobject_cast<QPlainTextEdit*>(walked.control);
+        if (!stored || !text) continue;
+        ++storedFields;
+        const std::string inFile = FieldInFile(sweep.s().Store(), stored->table, KeyField(stored->table),
+                                               KeyOf(stored->table, sweep.Dossier()), stored->field);
+        if (inFile != AsStored(shown))
+          failures << walked.name + ": stored " + QString::fromStdString(Cp932ToUtf8(inFile)) + " for the shown " + shown;
+        if (NormalizeWidth(inFile) != inFile)
+          failures << walked.name + ": stored unconverted " + QString::fromStdString(Cp932ToUtf8(inFile));
+      }
+      Walk(names.join(QStringLiteral(", ")), failures, [&] {
+        if (!sweep.LeaveThroughMenu(kNo)) failures << names.join(QStringLiteral(", ")) + ": the saved dossier asks again";
+      });
+      sweep.Open();
+      for (const auto& [walked, shown] : batch) {
+        if (ShownState(*walked.control) != shown)
+          failures << walked.name + ": shows " + ShownState(*walked.control) + " after saving " + shown;
+        sweep.form().ShowField(walked.control, -1, walked.control);
         QApplication::processEvents();
         Leave(*Button(sweep.form(), "BitBtn2"));
-        if (sweep.form().PostButtonEnabled()) failures << name + ": entering and leaving the saved control is a change";
-      });
-      sweep.Recover();
+        if (sweep.form().PostButtonEnabled())
+          failures << walked.name + ": entering and leaving the saved control is a change";
+        sweep.form().DisablePost();
+      }
     }
-    qInfo("%d stored fields read back", storedFields);
+    qInfo("%d controls changed and saved, %d stored texts read back", saved, storedFields);
     QVERIFY(storedFields > 0);
     Report(failures);
   }
