@@ -77,20 +77,33 @@ void SetStoredField(const ProgramFolder& folder, const std::string& name, int do
   table->save();
 }
 
-// The code table of evaluating bodies with one body, "01".
-void WriteEvaluatingBody(const ProgramFolder& folder) {
-  const store::TableSchema& schema = store::SchemaOf("NT_STBL_INFO_EV_ORGAN");
-  store::Table bodies(schema.name, schema.fields);
-  bodies.appendRow({store::Value("01"), store::Value("\x95\x5D\x89\xBF")});  // 評価
-  bodies.setPath(folder.Store() / (schema.name + ".cds"));
-  bodies.save();
+// A code table of two rows, titled "A" and "B": every drop-down of the
+// sample dossiers' codes offers a choice.
+void WriteCodeTable(const ProgramFolder& folder, const std::string& name, std::pair<store::Value, store::Value> codes) {
+  const store::TableSchema& schema = store::SchemaOf(name);
+  store::Table table(schema.name, schema.fields);
+  table.appendRow({std::move(codes.first), store::Value("A")});
+  table.appendRow({std::move(codes.second), store::Value("B")});
+  table.setPath(folder.Store() / (schema.name + ".cds"));
+  table.save();
+}
+
+void WriteCodeTables(const ProgramFolder& folder) {
+  const auto number = [](std::int64_t code) { return store::Value(code); };
+  WriteCodeTable(folder, "NT_STBL_INFO_EV_ORGAN", {store::Value("01"), store::Value("02")});
+  WriteCodeTable(folder, "NT_STBL_INFO_GRP1", {store::Value("01"), store::Value("02")});
+  // The full dossier's classification 109 / 10902 / 1090203 / 109020301 and a neighbour at each level.
+  WriteCodeTable(folder, "NT_STBL_INFO_GRP3", {number(109), number(110)});
+  WriteCodeTable(folder, "NT_STBL_INFO_GRP4", {number(10902), number(10903)});
+  WriteCodeTable(folder, "NT_STBL_INFO_GRP5", {number(1090203), number(1090204)});
+  WriteCodeTable(folder, "NT_STBL_INFO_GRP2", {number(109020301), number(109020302)});
 }
 
 // Two full dossiers, each comparing with a named conventional technology;
 // the second loses the rows of its lists.
 void WriteSampleDossiers(const fs::path& root) {
   const ProgramFolder folder(root);
-  WriteEvaluatingBody(folder);
+  WriteCodeTables(folder);
   for (const int dossier : {kComplete, kEmptyLists}) {
     store::testing::WriteFullDossier(folder, dossier);
     SetStoredField(folder, "NT_TBL_DETAIL", dossier, "COMPARE_TECH_TITLE", store::Value("conventional"));
@@ -196,10 +209,20 @@ bool ChangeAsUser(TFrmMain& form, QWidget& control) {
     return true;
   }
   if (auto* combo = qobject_cast<QComboBox*>(&control)) {
-    if (combo->count() < 2) return false;
+    // Dropped down (some lists are built then), the next item or the one before is chosen.
     form.ShowField(combo, -1, combo);
+    combo->showPopup();
     QApplication::processEvents();
-    QTest::keyClick(combo, combo->currentIndex() + 1 < combo->count() ? Qt::Key_Down : Qt::Key_Up);
+    const int at = combo->findText(combo->currentText());
+    const int next = at + 1 < combo->count() ? at + 1 : at - 1;
+    if (next < 0 || combo->itemText(next) == combo->currentText()) {
+      combo->hidePopup();
+      return false;
+    }
+    QAbstractItemView* list = combo->view();
+    list->setCurrentIndex(list->model()->index(next, combo->modelColumn()));
+    QTest::keyClick(list, Qt::Key_Return);
+    QApplication::processEvents();
     return true;
   }
   if (auto* grid = qobject_cast<pages::TableGrid*>(&control)) {
@@ -357,6 +380,14 @@ class EntrySweepTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase() {
+    // A dropped-down list tells at each opening what the offscreen platform cannot do.
+    static const QtMessageHandler shown = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+      if (!text.startsWith(QStringLiteral("This plugin does not support"))) shown(type, context, text);
+    });
+  }
+
   void everyControlIsReachableAndTabLeavesIt_data() { SampleRows(); }
   void everyControlIsReachableAndTabLeavesIt() {
     QFETCH(int, dossier);
