@@ -88,12 +88,10 @@ inline QList<QWidget*> EntryControls(QWidget& panel) {
   return controls;
 }
 
-// Scrolls the page to `control` as the program does and tells what keeps
-// the user from it: nothing when it lies wholly inside the page's visible
-// area with nothing else over its centre.
-inline QString ReachFailure(TFrmMain& form, ScrollPage& entry, QWidget& control) {
-  form.ShowField(&control, -1, &control);
-  QApplication::processEvents();
+// What keeps the control from the user's sight where the page stands now:
+// nothing when it lies wholly inside the page's visible area with nothing
+// else over its centre.
+inline QString SightFailure(TFrmMain& form, ScrollPage& entry, QWidget& control) {
   if (!control.isVisible()) return QStringLiteral("not shown");
   const QRect visible(0, ScrollPage::kPanelTop, entry.ScrollBar()->x(), ScrollPage::kScrollBarHeight);
   const QRect at(control.mapTo(&entry, QPoint(0, 0)), control.size());
@@ -103,6 +101,13 @@ inline QString ReachFailure(TFrmMain& form, ScrollPage& entry, QWidget& control)
   if (top != &control && !control.isAncestorOf(top))
     return QStringLiteral("covered by ") + (top ? Named(*top) : QStringLiteral("nothing"));
   return {};
+}
+
+// The same after the page has scrolled to the control as the program does.
+inline QString ReachFailure(TFrmMain& form, ScrollPage& entry, QWidget& control) {
+  form.ShowField(&control, -1, &control);
+  QApplication::processEvents();
+  return SightFailure(form, entry, control);
 }
 
 // Whether Tab moves the focus on from the control (a grid's Tab goes from

@@ -15,11 +15,14 @@
 #include <QTest>
 
 #include "common/cp932_codec.h"
+#include "dossier/testing/full_dossier.h"
+#include "dossier/testing/store_generator.h"
 #include "mainwindow/scroll_page.h"
 #include "pages/text_tables.h"
 #include "tests/mainwindow/entry_controls.h"
 #include "tests/mainwindow/lifecycle_fixture.h"
 #include "tests/mainwindow/typing.h"
+#include "tests/support/jpeg_bytes.h"
 #include "widgets/edit.h"
 
 namespace tessaline::test {
@@ -240,6 +243,44 @@ class EntryEditsTest : public QObject {
     OpenStoredDossier(s, 1);
     Type(name, QStringLiteral("Deck"));
     QCOMPARE(captions(), QStringList(3, name->text()));
+  }
+
+  // A picture that the check before saving refuses: the summary page shows
+  // the slot itself (its select button, title and thumbnail), and the
+  // focus is on its select button.
+  void refusedPictureSlotIsShown_data() {
+    QTest::addColumn<char>("slot");
+    QTest::addColumn<QByteArray>("problem");
+    for (const char slot : {'A', 'B'})
+      for (const char* problem : {"too large", "too wide", "missing"})
+        QTest::addRow("%c %s", slot, problem) << slot << QByteArray(problem);
+    QTest::newRow("S missing") << 'S' << QByteArray("missing");
+    QTest::newRow("I too large") << 'I' << QByteArray("too large");
+  }
+  void refusedPictureSlotIsShown() {
+    QFETCH(char, slot);
+    QFETCH(QByteArray, problem);
+    const auto breakPicture = [&](const fs::path& root) {
+      store::testing::WriteFullDossier(ProgramFolder(root), 1);
+      const fs::path picture =
+          root / "Images" / (store::testing::RegNoOf(1) + slot + (slot == 'S' ? ".JPG" : ".jpg"));
+      if (problem == "missing") fs::remove(picture);
+      if (problem == "too large") std::ofstream(picture, std::ios::binary) << JpegBytes(10, 185001);
+      if (problem == "too wide") std::ofstream(picture, std::ios::binary) << JpegBytes(601, 1000);
+    };
+    LifecycleSession s(kDossiers, 7, store::TableReading::kAll, breakPicture);
+    QVERIFY(s.Data().main().locate({"REG_NO"}, {store::Value(store::testing::RegNoOf(1))}));
+    OpenStoredDossier(s, s.Data().main().position());
+    s.Messages().Answer(kYes);
+    s.Form().Lifecycle()->ActPostExecute();
+    QVERIFY(s.Form().PostButtonEnabled());  // not saved
+    ScrollPage& page = *s.Form().EntryPage(1);
+    const QString letter{QLatin1Char(slot)};
+    QVERIFY(Find<QWidget>(s.Form(), qPrintable("BtnPICTURE_" + letter))->hasFocus());
+    for (const QString& part : {"BtnPICTURE_" + letter, "PICTURE_" + letter, "PicturePreview_" + letter}) {
+      const QString failure = SightFailure(s.Form(), page, *Find<QWidget>(s.Form(), qPrintable(part)));
+      QVERIFY2(failure.isEmpty(), qPrintable(part + ": " + failure));
+    }
   }
 
   // A new dossier has its picture row from the start, its fifteen patent
