@@ -4,6 +4,8 @@
 
 #include <QScrollBar>
 
+#include "widgets/panel_content.h"
+
 namespace tessaline {
 
 ScrollPage::ScrollPage(const QString& panelName, int panelHeight, const QString& scrollBarName, int wheelStep,
@@ -25,11 +27,7 @@ void ScrollPage::ResetScroll() {
 void ScrollPage::ScrollByNotches(int notches) { scrollBar_->setValue(scrollBar_->value() + notches * wheelStep_); }
 
 void ScrollPage::FitPanelToContent() {
-  constexpr int kBottomMargin = 16;
-  int bottom = 0;
-  for (QWidget* child : panel_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-    if (!child->isHidden()) bottom = std::max(bottom, child->geometry().bottom() + 1);
-  const int height = std::max(panel_->height(), bottom + kBottomMargin);
+  const int height = HeightForContent(*panel_);
   panel_->resize(panel_->width(), height);
   scrollBar_->setRange(0, std::max(0, height - kScrollBarHeight));
 }

@@ -15,6 +15,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QDialog>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -26,12 +29,15 @@
 #include "common/text_width.h"
 #include "dossier/testing/full_dossier.h"
 #include "dossier/testing/store_generator.h"
+#include "dialogs/child_record_forms.h"
+#include "pages/entry_pages.h"
 #include "pages/field_bindings.h"
 #include "store/schemas.h"
 #include "pages/text_tables.h"
 #include "tests/mainwindow/entry_controls.h"
 #include "tests/mainwindow/lifecycle_fixture.h"
 #include "tests/mainwindow/typing.h"
+#include "tests/support/scripted_file_dialogs.h"
 #include "widgets/db_check_box.h"
 #include "widgets/db_edit.h"
 #include "widgets/db_lookup_combo_box.h"
@@ -284,6 +290,14 @@ class Sweep {
  public:
   explicit Sweep(int dossier)
       : dossier_(dossier), session_(kDossiers, 7, store::TableReading::kAll, WriteSampleDossiers) {
+    // As the program starts: the record dialogs with the lists that open
+    // them, and the picture slots asking through the scripted file dialogs.
+    auto& pages = *form().findChild<pages::EntryPages*>(QStringLiteral("EntryPages"));
+    childForms_ = std::make_unique<ChildRecordForms>(form(), pages, s().Messages());
+    QObject::connect(&form(), &TFrmMain::DataModuleAttached, childForms_.get(), &ChildRecordForms::Bind);
+    QObject::connect(&form(), &TFrmMain::DataModuleDetaching, childForms_.get(), &ChildRecordForms::Unbind);
+    form().SetFileDialogs(fileDialogs_);
+    form().AttachDataModule(s().Data());
     QApplication::setActiveWindow(&form());
     // The generated rows hold codes and figures the program puts right on
     // opening; the sample starts as the program stores it.
@@ -292,6 +306,8 @@ class Sweep {
     if (!LeaveThroughMenu(kNo)) qFatal("the stored sample dossier does not close");
     files_ = s().TableFiles();
   }
+  // The dialogs let go of the store before it closes.
+  ~Sweep() { session_.CloseStore(); }
 
   LifecycleSession& s() { return session_; }
   TFrmMain& form() { return session_.Form(); }
@@ -356,11 +372,96 @@ class Sweep {
     return changed;
   }
 
+  ScriptedFileDialogs& FileDialogs() { return fileDialogs_; }
+
  private:
   int dossier_;
+  ScriptedFileDialogs fileDialogs_;
   LifecycleSession session_;
+  std::unique_ptr<ChildRecordForms> childForms_;
   std::map<std::string, std::string> files_;
 };
+
+// The dialogs shown now.
+QList<QDialog*> ShownDialogs() {
+  QList<QDialog*> shown;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible()) shown << dialog;
+  return shown;
+}
+
+// Presses a button of the entry pages as the user does, a question or a
+// file dialog it asks cancelled; the dialog it showed, if any.
+QDialog* DialogOpenedBy(Sweep& sweep, QPushButton& button) {
+  const QList<QDialog*> before = ShownDialogs();
+  for (int question = 0; question < 3; ++question) sweep.s().Messages().Answer(kCancel);
+  sweep.FileDialogs().Choose(std::nullopt);
+  sweep.form().ShowField(&button, -1, &button);
+  button.click();
+  QApplication::processEvents();
+  sweep.s().Messages().ForgetAnswers();
+  sweep.FileDialogs().ForgetChoices();
+  for (QDialog* dialog : ShownDialogs())
+    if (!before.contains(dialog)) return dialog;
+  return nullptr;
+}
+
+// Brings a control of a dialog into view as the user does: its tab page
+// chosen, the dialog's sliding panel scrolled to it.
+void ScrollDialogTo(QDialog& dialog, QWidget& control) {
+  for (QWidget* child = &control; child != &dialog; child = child->parentWidget()) {
+    QWidget* holder = child->parentWidget();
+    if (auto* tabs = qobject_cast<QTabWidget*>(holder ? holder->parentWidget() : nullptr); tabs && tabs->indexOf(child) >= 0)
+      tabs->setCurrentWidget(child);
+    if (holder == &dialog && child->height() > dialog.height()) {
+      for (QScrollBar* bar : dialog.findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
+        if (bar->orientation() == Qt::Vertical) bar->setValue(control.mapTo(child, QPoint(0, 0)).y() - 8);
+    }
+  }
+  QApplication::processEvents();
+}
+
+// What keeps a control of a dialog from the user's sight once scrolled to:
+// nothing when it lies wholly inside the dialog and nothing else lies over
+// its centre or corners.
+QString DialogSightFailure(QDialog& dialog, QWidget& control) {
+  ScrollDialogTo(dialog, control);
+  if (!control.isVisible()) return QStringLiteral("not shown");
+  const QRect at(control.mapTo(&dialog, QPoint(0, 0)), control.size());
+  if (!dialog.rect().contains(at)) return QStringLiteral("outside the dialog");
+  const QRect inner = control.rect().adjusted(2, 2, -2, -2);
+  for (const QPoint point : {inner.center(), inner.topLeft(), inner.topRight(), inner.bottomLeft(), inner.bottomRight()}) {
+    QWidget* top = dialog.childAt(control.mapTo(&dialog, point));
+    if (top != &control && !control.isAncestorOf(top))
+      return QStringLiteral("covered by ") + (top ? Named(*top) : QStringLiteral("nothing"));
+  }
+  return {};
+}
+
+// Whether Tab moves the focus on from a control of a dialog.
+bool TabLeavesDialogControl(QDialog& dialog, QWidget& control) {
+  if (qobject_cast<QAbstractItemView*>(&control) || !control.isEnabled() || !(control.focusPolicy() & Qt::TabFocus))
+    return true;
+  ScrollDialogTo(dialog, control);
+  QApplication::setActiveWindow(&dialog);
+  control.setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  if (!control.hasFocus()) return true;
+  QTest::keyClick(&control, Qt::Key_Tab);
+  QApplication::processEvents();
+  const auto* edit = qobject_cast<QLineEdit*>(&control);
+  return !control.hasFocus() && !(edit && edit->text().contains(QLatin1Char('\t')));
+}
+
+// Closes a dialog as its cancel does, a question it asks answered so that
+// nothing is kept.
+void CloseDialog(Sweep& sweep, QDialog& dialog) {
+  sweep.s().Messages().Answer(kYes);
+  dialog.reject();
+  QApplication::processEvents();
+  sweep.s().Messages().ForgetAnswers();
+  if (dialog.isVisible()) dialog.hide();
+}
 
 void SampleRows() {
   QTest::addColumn<int>("dossier");
@@ -401,6 +502,44 @@ class EntrySweepTest : public QObject {
         failures << name + ": " + failure;
       if (!TabLeaves(sweep.form(), *control)) failures << name + ": Tab does not leave it";
     }
+    Report(failures);
+  }
+
+  // Every dialog that a button of the entry pages opens: each of its
+  // controls can be brought into view, lies inside the dialog with nothing
+  // over it, and Tab leaves it.
+  void everyDialogControlIsReachableAndTabLeavesIt_data() { SampleRows(); }
+  void everyDialogControlIsReachableAndTabLeavesIt() {
+    QFETCH(int, dossier);
+    Sweep sweep(dossier);
+    sweep.Open();
+    QStringList failures;
+    QStringList opened;
+    for (const auto& [name, page, control] : sweep.Controls()) {
+      auto* button = qobject_cast<QPushButton*>(control);
+      if (button == nullptr || !button->isEnabled()) continue;
+      QDialog* dialog = nullptr;
+      Walk(name, failures, [&] { dialog = DialogOpenedBy(sweep, *button); });
+
+      if (dialog == nullptr) {
+        sweep.Recover();
+        continue;
+      }
+      opened << name;
+      for (QWidget* inside : EntryControls(*dialog)) {
+        if (inside->window() != dialog) continue;  // a dialog of its own
+        const QString where = name + " → " + Named(*dialog) + "/" + Named(*inside);
+        if (const QString failure = DialogSightFailure(*dialog, *inside); !failure.isEmpty())
+          failures << where + ": " + failure;
+        Walk(where, failures, [&] {
+          if (!TabLeavesDialogControl(*dialog, *inside)) failures << where + ": Tab does not leave it";
+        });
+      }
+      Walk(name, failures, [&] { CloseDialog(sweep, *dialog); });
+      sweep.Recover();
+    }
+    qInfo("dialogs opened by %s", qPrintable(opened.join(QStringLiteral(", "))));
+    QVERIFY(!opened.isEmpty());
     Report(failures);
   }
 
