@@ -190,17 +190,19 @@ QString TypedText(const QLineEdit& edit) {
 // Makes a change as the user makes it: types, clicks, picks. False when the
 // control offers no change without a dialog (a button, a list of records),
 // or none at all (a disabled control, a chosen option, an arrow at its end).
-bool ChangeAsUser(TFrmMain& form, QWidget& control) {
+// `reveal` brings a control into view with the focus, as the user reaches it.
+using Reveal = std::function<void(QWidget&)>;
+bool ChangeAsUser(const Reveal& reveal, QWidget& control) {
   if (!control.isEnabled()) return false;
   if (qobject_cast<pages::UpDown*>(control.parentWidget())) {
     const QString before = ShownState(control);
-    form.ShowField(&control, -1, nullptr);
+    reveal(control);
     QTest::mouseClick(&control, Qt::LeftButton);
     return ShownState(control) != before;
   }
   if (auto* edit = qobject_cast<QLineEdit*>(&control)) {
     if (edit->isReadOnly()) return false;
-    form.ShowField(edit, -1, edit);
+    reveal(*edit);
     QApplication::processEvents();
     edit->selectAll();
     TypeOver(edit, TypedText(*edit));
@@ -208,7 +210,7 @@ bool ChangeAsUser(TFrmMain& form, QWidget& control) {
   }
   if (auto* memo = qobject_cast<QPlainTextEdit*>(&control)) {
     if (memo->isReadOnly()) return false;
-    form.ShowField(memo, -1, memo);
+    reveal(*memo);
     QApplication::processEvents();
     memo->moveCursor(QTextCursor::End);
     memo->insertPlainText(QStringLiteral("ｽｲｰﾌﾟ１"));
@@ -216,7 +218,7 @@ bool ChangeAsUser(TFrmMain& form, QWidget& control) {
   }
   if (auto* combo = qobject_cast<QComboBox*>(&control)) {
     // Dropped down (some lists are built then), the next item or the one before is chosen.
-    form.ShowField(combo, -1, combo);
+    reveal(*combo);
     combo->showPopup();
     QApplication::processEvents();
     const int at = combo->findText(combo->currentText());
@@ -232,14 +234,14 @@ bool ChangeAsUser(TFrmMain& form, QWidget& control) {
     return true;
   }
   if (auto* grid = qobject_cast<pages::TableGrid*>(&control)) {
-    form.ShowField(grid, -1, grid);
+    reveal(*grid);
     TypeInCell(*grid, 3, 2, QStringLiteral("ｾﾙ１"));
     return true;
   }
   if (qobject_cast<QCheckBox*>(&control) || qobject_cast<QRadioButton*>(&control)) {
     auto* button = static_cast<QAbstractButton*>(&control);
     if (qobject_cast<QRadioButton*>(button) && button->isChecked()) return false;
-    form.ShowField(button, -1, button);
+    reveal(*button);
     QApplication::processEvents();
     // On the box or circle: a wide button takes no click beside its caption.
     QStyleOptionButton option;
@@ -250,6 +252,11 @@ bool ChangeAsUser(TFrmMain& form, QWidget& control) {
     return true;
   }
   return false;
+}
+
+// An entry page's control, brought into view as the program does.
+Reveal OnPage(TFrmMain& form) {
+  return [&form](QWidget& control) { form.ShowField(&control, -1, &control); };
 }
 
 // The stored field a control writes, when it writes one of its own.
@@ -438,6 +445,25 @@ QString DialogSightFailure(QDialog& dialog, QWidget& control) {
   return {};
 }
 
+// A dialog's control, brought into view with the focus.
+Reveal InDialog(QDialog& dialog) {
+  return [&dialog](QWidget& control) {
+    ScrollDialogTo(dialog, control);
+    QApplication::setActiveWindow(&dialog);
+    control.setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+  };
+}
+
+// The tables of one row per dossier, whose changes wait for 保存 (the
+// lists' rows are written by their dialogs' OK).
+bool FollowsTheSaveState(const std::string& table) {
+  for (const char* name : {"NT_TBL_MAIN", "NT_TBL_DETAIL", "NT_TBL_DETAIL_FREE", "NT_TBL_DESCRIPTION", "NT_TBL_PICTURE",
+                           "NT_TBL_COMPARE_MAIN"})
+    if (table == name) return true;
+  return false;
+}
+
 // Whether Tab moves the focus on from a control of a dialog.
 bool TabLeavesDialogControl(QDialog& dialog, QWidget& control) {
   if (qobject_cast<QAbstractItemView*>(&control) || !control.isEnabled() || !(control.focusPolicy() & Qt::TabFocus))
@@ -507,7 +533,8 @@ class EntrySweepTest : public QObject {
 
   // Every dialog that a button of the entry pages opens: each of its
   // controls can be brought into view, lies inside the dialog with nothing
-  // over it, and Tab leaves it.
+  // over it, and Tab leaves it; a change of the dossier's own rows
+  // switches the save state on.
   void everyDialogControlIsReachableAndTabLeavesIt_data() { SampleRows(); }
   void everyDialogControlIsReachableAndTabLeavesIt() {
     QFETCH(int, dossier);
@@ -515,6 +542,7 @@ class EntrySweepTest : public QObject {
     sweep.Open();
     QStringList failures;
     QStringList opened;
+    int dossierChanges = 0;
     for (const auto& [name, page, control] : sweep.Controls()) {
       auto* button = qobject_cast<QPushButton*>(control);
       if (button == nullptr || !button->isEnabled()) continue;
@@ -526,20 +554,38 @@ class EntrySweepTest : public QObject {
         continue;
       }
       opened << name;
+      QList<QWidget*> editsTheDossier;
       for (QWidget* inside : EntryControls(*dialog)) {
         if (inside->window() != dialog) continue;  // a dialog of its own
         const QString where = name + " → " + Named(*dialog) + "/" + Named(*inside);
         if (const QString failure = DialogSightFailure(*dialog, *inside); !failure.isEmpty())
           failures << where + ": " + failure;
+        if (const auto stored = FieldOf(*inside); stored && FollowsTheSaveState(stored->table))
+          editsTheDossier << inside;
         Walk(where, failures, [&] {
           if (!TabLeavesDialogControl(*dialog, *inside)) failures << where + ": Tab does not leave it";
         });
       }
       Walk(name, failures, [&] { CloseDialog(sweep, *dialog); });
       sweep.Recover();
+      // Each change on its own, in the dialog opened afresh on the dossier as stored.
+      for (QWidget* inside : editsTheDossier) {
+        const QString where = name + " → " + Named(*dialog) + "/" + Named(*inside);
+        Walk(where, failures, [&] {
+          if (DialogOpenedBy(sweep, *button) != dialog) return;
+          if (ChangeAsUser(InDialog(*dialog), *inside)) {
+            ++dossierChanges;
+            if (!sweep.form().PostButtonEnabled()) failures << where + ": the change did not switch the save state on";
+          }
+          CloseDialog(sweep, *dialog);
+        });
+        sweep.Recover();
+      }
     }
-    qInfo("dialogs opened by %s", qPrintable(opened.join(QStringLiteral(", "))));
+    qInfo("dialogs opened by %s; %d changes of the dossier's rows made there", qPrintable(opened.join(QStringLiteral(", "))),
+          dossierChanges);
     QVERIFY(!opened.isEmpty());
+    QVERIFY(dossierChanges > 0);
     Report(failures);
   }
 
@@ -585,7 +631,7 @@ class EntrySweepTest : public QObject {
       QWidget* const walked = control;
       const QString before = ShownState(*walked);
       Walk(name, failures, [&, &name = name] {
-        if (!ChangeAsUser(sweep.form(), *walked)) {
+        if (!ChangeAsUser(OnPage(sweep.form()), *walked)) {
           if (sweep.form().PostButtonEnabled()) failures << name + ": no change switched the save state on";
           sweep.form().DisablePost();
           return;
@@ -630,7 +676,7 @@ class EntrySweepTest : public QObject {
           continue;
         }
         bool changed = false;
-        Walk(walked.name, failures, [&] { changed = ChangeAsUser(sweep.form(), *walked.control); });
+        Walk(walked.name, failures, [&] { changed = ChangeAsUser(OnPage(sweep.form()), *walked.control); });
         if (!changed) {
           if (!fresh) later << walked;  // perhaps disabled by a change before it
           continue;
