@@ -23,6 +23,7 @@
 #include "tests/mainwindow/lifecycle_fixture.h"
 #include "tests/mainwindow/typing.h"
 #include "tests/support/jpeg_bytes.h"
+#include "widgets/db_memo.h"
 #include "widgets/edit.h"
 
 namespace tessaline::test {
@@ -281,6 +282,42 @@ class EntryEditsTest : public QObject {
       const QString failure = SightFailure(s.Form(), page, *Find<QWidget>(s.Form(), qPrintable(part)));
       QVERIFY2(failure.isEmpty(), qPrintable(part + ": " + failure));
     }
+  }
+
+  // A memo that starts empty holds after saving just what was typed into
+  // it: no line breaks that nobody typed.
+  void typedIntoAnEmptyMemoIsStoredAsTyped() {
+    LifecycleSession s(kDossiers);
+    Action(s.Form(), "ActNew")->trigger();
+    QApplication::setActiveWindow(&s.Form());
+    Type(Find<QLineEdit>(s.Form(), "TECH_TITLE"), QStringLiteral("Deck"));
+    const std::string regNo = s.Data().main().fieldText("REG_NO");
+    std::vector<std::pair<std::string, std::string>> typed;  // table, field
+    for (int page = 0; page < 4; ++page) {
+      for (DBMemo* memo : s.Form().EntryPage(page)->Panel()->findChildren<DBMemo*>()) {
+        const bool ofTheDossierRow = memo->link().bound() && memo->link().cursor()->table().fieldIndex("REG_NO") >= 0 &&
+                                     memo->link().cursor()->table().name() != "NT_TBL_CONST_CONDITION";
+        if (!ofTheDossierRow || !memo->toPlainText().isEmpty() || !memo->isEnabled() || memo->isReadOnly() ||
+            memo->isHidden())
+          continue;
+        s.Form().ShowField(memo, -1, memo);
+        QApplication::processEvents();
+        memo->insertPlainText(QStringLiteral("memo"));
+        Leave(*Button(s.Form(), "BitBtn2"));
+        typed.emplace_back(memo->link().cursor()->table().name(), memo->link().fieldName());
+      }
+    }
+    QVERIFY(!typed.empty());
+    s.Messages().Answer(kYes);
+    s.Form().Lifecycle()->ActPostExecute();
+    QVERIFY(!s.Form().PostButtonEnabled());
+    s.CloseStore();
+    QStringList added;
+    for (const auto& [table, field] : typed) {
+      const std::string stored = FieldInFile(s.Store(), table, "REG_NO", regNo, field);
+      if (stored != "memo") added << QString::fromStdString(field + ": " + Cp932ToUtf8(stored)).toHtmlEscaped();
+    }
+    QVERIFY2(added.isEmpty(), qPrintable(added.join(QStringLiteral(", ")).replace(QStringLiteral("\r\n"), QStringLiteral("⏎"))));
   }
 
   // A new dossier has its picture row from the start, its fifteen patent
