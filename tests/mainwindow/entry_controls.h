@@ -3,6 +3,8 @@
 // form, and what a user does with each: open a stored dossier, scroll to a
 // control, Tab out of it, type into a grid's cell.
 
+#include <functional>
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -110,13 +112,21 @@ inline QString ReachFailure(TFrmMain& form, ScrollPage& entry, QWidget& control)
   return SightFailure(form, entry, control);
 }
 
+// Brings a control into view with the focus, as the user reaches it.
+using Reveal = std::function<void(QWidget&)>;
+
+// An entry page's control, brought into view as the program does.
+inline Reveal OnPage(TFrmMain& form) {
+  return [&form](QWidget& control) { form.ShowField(&control, -1, &control); };
+}
+
 // Whether Tab moves the focus on from the control (a grid's Tab goes from
 // cell to cell, so grids are not asked) and types no TAB into a text.
 // Controls that take no focus by Tab, or give it away on entering, pass.
-inline bool TabLeaves(TFrmMain& form, QWidget& control) {
+inline bool TabLeaves(const Reveal& reveal, QWidget& control) {
   if (qobject_cast<QAbstractItemView*>(&control) || !control.isEnabled() || !(control.focusPolicy() & Qt::TabFocus))
     return true;
-  form.ShowField(&control, -1, &control);
+  reveal(control);
   QApplication::processEvents();
   if (!control.hasFocus()) return true;
   QTest::keyClick(&control, Qt::Key_Tab);

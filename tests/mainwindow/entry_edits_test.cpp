@@ -173,7 +173,7 @@ class EntryEditsTest : public QObject {
     QStringList stuck;
     for (int page = 0; page < 4; ++page) {
       for (QWidget* control : EntryControls(*s.Form().EntryPage(page)->Panel()))
-        if (!TabLeaves(s.Form(), *control)) stuck << Named(*control);
+        if (!TabLeaves(OnPage(s.Form()), *control)) stuck << Named(*control);
     }
     QVERIFY2(stuck.isEmpty(), qPrintable(stuck.join(QLatin1Char(' '))));
   }

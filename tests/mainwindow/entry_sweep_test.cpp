@@ -190,8 +190,6 @@ QString TypedText(const QLineEdit& edit) {
 // Makes a change as the user makes it: types, clicks, picks. False when the
 // control offers no change without a dialog (a button, a list of records),
 // or none at all (a disabled control, a chosen option, an arrow at its end).
-// `reveal` brings a control into view with the focus, as the user reaches it.
-using Reveal = std::function<void(QWidget&)>;
 bool ChangeAsUser(const Reveal& reveal, QWidget& control) {
   if (!control.isEnabled()) return false;
   if (qobject_cast<pages::UpDown*>(control.parentWidget())) {
@@ -252,11 +250,6 @@ bool ChangeAsUser(const Reveal& reveal, QWidget& control) {
     return true;
   }
   return false;
-}
-
-// An entry page's control, brought into view as the program does.
-Reveal OnPage(TFrmMain& form) {
-  return [&form](QWidget& control) { form.ShowField(&control, -1, &control); };
 }
 
 // The stored field a control writes, when it writes one of its own.
@@ -464,21 +457,6 @@ bool FollowsTheSaveState(const std::string& table) {
   return false;
 }
 
-// Whether Tab moves the focus on from a control of a dialog.
-bool TabLeavesDialogControl(QDialog& dialog, QWidget& control) {
-  if (qobject_cast<QAbstractItemView*>(&control) || !control.isEnabled() || !(control.focusPolicy() & Qt::TabFocus))
-    return true;
-  ScrollDialogTo(dialog, control);
-  QApplication::setActiveWindow(&dialog);
-  control.setFocus(Qt::TabFocusReason);
-  QApplication::processEvents();
-  if (!control.hasFocus()) return true;
-  QTest::keyClick(&control, Qt::Key_Tab);
-  QApplication::processEvents();
-  const auto* edit = qobject_cast<QLineEdit*>(&control);
-  return !control.hasFocus() && !(edit && edit->text().contains(QLatin1Char('\t')));
-}
-
 // Closes a dialog as its cancel does, a question it asks answered so that
 // nothing is kept.
 void CloseDialog(Sweep& sweep, QDialog& dialog) {
@@ -526,7 +504,7 @@ class EntrySweepTest : public QObject {
     for (const auto& [name, entry, control] : controls) {
       if (const QString failure = ReachFailure(sweep.form(), *entry, *control); !failure.isEmpty())
         failures << name + ": " + failure;
-      if (!TabLeaves(sweep.form(), *control)) failures << name + ": Tab does not leave it";
+      if (!TabLeaves(OnPage(sweep.form()), *control)) failures << name + ": Tab does not leave it";
     }
     Report(failures);
   }
@@ -563,7 +541,7 @@ class EntrySweepTest : public QObject {
         if (const auto stored = FieldOf(*inside); stored && FollowsTheSaveState(stored->table))
           editsTheDossier << inside;
         Walk(where, failures, [&] {
-          if (!TabLeavesDialogControl(*dialog, *inside)) failures << where + ": Tab does not leave it";
+          if (!TabLeaves(InDialog(*dialog), *inside)) failures << where + ": Tab does not leave it";
         });
       }
       Walk(name, failures, [&] { CloseDialog(sweep, *dialog); });
