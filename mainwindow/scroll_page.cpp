@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QScrollBar>
 
 #include "widgets/panel_content.h"
 
 namespace tessaline {
 
-ScrollPage::ScrollPage(const QString& panelName, int panelHeight, const QString& scrollBarName, int wheelStep,
-                       QWidget* parent)
-    : QWidget(parent), panel_(new QWidget(this)), scrollBar_(new QScrollBar(Qt::Vertical, this)), wheelStep_(wheelStep) {
+ScrollPage::ScrollPage(const QString& panelName, int panelHeight, const QString& scrollBarName, QWidget* parent)
+    : QWidget(parent), panel_(new QWidget(this)), scrollBar_(new QScrollBar(Qt::Vertical, this)) {
   panel_->setObjectName(panelName);
   panel_->setGeometry(0, kPanelTop, 900, panelHeight);
   scrollBar_->setObjectName(scrollBarName);
@@ -24,7 +24,9 @@ void ScrollPage::ResetScroll() {
   panel_->move(0, kPanelTop);
 }
 
-void ScrollPage::ScrollByNotches(int notches) { scrollBar_->setValue(scrollBar_->value() + notches * wheelStep_); }
+int ScrollPage::WheelStep() const { return QApplication::wheelScrollLines() * panel_->fontMetrics().lineSpacing(); }
+
+void ScrollPage::ScrollByNotches(int notches) { scrollBar_->setValue(scrollBar_->value() + notches * WheelStep()); }
 
 void ScrollPage::FitPanelToContent() {
   const int height = HeightForContent(*panel_);
