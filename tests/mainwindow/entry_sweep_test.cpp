@@ -13,12 +13,12 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QDialog>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabWidget>
@@ -27,13 +27,13 @@
 
 #include "common/cp932_codec.h"
 #include "common/text_width.h"
+#include "dialogs/child_record_forms.h"
 #include "dossier/testing/full_dossier.h"
 #include "dossier/testing/store_generator.h"
-#include "dialogs/child_record_forms.h"
 #include "pages/entry_pages.h"
 #include "pages/field_bindings.h"
-#include "store/schemas.h"
 #include "pages/text_tables.h"
+#include "store/schemas.h"
 #include "tests/mainwindow/entry_controls.h"
 #include "tests/mainwindow/lifecycle_fixture.h"
 #include "tests/mainwindow/typing.h"
@@ -114,12 +114,14 @@ void WriteSampleDossiers(const fs::path& root) {
     store::testing::WriteFullDossier(folder, dossier);
     SetStoredField(folder, "NT_TBL_DETAIL", dossier, "COMPARE_TECH_TITLE", store::Value("conventional"));
     // Both evaluations given, so that either half can change alone.
-    for (const auto& [field, text] : {std::pair{"EVALUATE_MOC_NO", "M-1"}, std::pair{"EVALUATE_MOC_DATE", "2020/04/01"},
-                                      std::pair{"EVALUATE_PRIVATE_NO", "P-1"},
-                                      std::pair{"EVALUATE_PRIVATE_DATE", "2020/05/01"}, std::pair{"EVALUATE_ORGAN_CODE", "01"}})
+    for (const auto& [field, text] :
+         {std::pair{"EVALUATE_MOC_NO", "M-1"}, std::pair{"EVALUATE_MOC_DATE", "2020/04/01"},
+          std::pair{"EVALUATE_PRIVATE_NO", "P-1"}, std::pair{"EVALUATE_PRIVATE_DATE", "2020/05/01"},
+          std::pair{"EVALUATE_ORGAN_CODE", "01"}})
       SetStoredField(folder, "NT_TBL_DETAIL", dossier, field, store::Value(text));
-    for (const char* postCode : {"SALES_POST_CODE", "SALES_POST_CODE_BUSINESS"})
-      SetStoredField(folder, "NT_TBL_DETAIL", dossier, postCode, store::Value("\x81\xA7" "123-4567"));  // 〒
+    const std::string postCode = std::string("\x81\xA7") + "123-4567";  // 〒123-4567
+    for (const char* field : {"SALES_POST_CODE", "SALES_POST_CODE_BUSINESS"})
+      SetStoredField(folder, "NT_TBL_DETAIL", dossier, field, store::Value(postCode));
   }
   for (const char* name : kListTables) {
     auto table = store::Table::Open(name, folder.Store() / (std::string(name) + ".cds"));
@@ -411,7 +413,8 @@ QDialog* DialogOpenedBy(Sweep& sweep, QPushButton& button) {
 void ScrollDialogTo(QDialog& dialog, QWidget& control) {
   for (QWidget* child = &control; child != &dialog; child = child->parentWidget()) {
     QWidget* holder = child->parentWidget();
-    if (auto* tabs = qobject_cast<QTabWidget*>(holder ? holder->parentWidget() : nullptr); tabs && tabs->indexOf(child) >= 0)
+    if (auto* tabs = qobject_cast<QTabWidget*>(holder ? holder->parentWidget() : nullptr);
+        tabs && tabs->indexOf(child) >= 0)
       tabs->setCurrentWidget(child);
     if (holder == &dialog && child->height() > dialog.height()) {
       for (QScrollBar* bar : dialog.findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
@@ -430,7 +433,8 @@ QString DialogSightFailure(QDialog& dialog, QWidget& control) {
   const QRect at(control.mapTo(&dialog, QPoint(0, 0)), control.size());
   if (!dialog.rect().contains(at)) return QStringLiteral("outside the dialog");
   const QRect inner = control.rect().adjusted(2, 2, -2, -2);
-  for (const QPoint point : {inner.center(), inner.topLeft(), inner.topRight(), inner.bottomLeft(), inner.bottomRight()}) {
+  for (const QPoint point :
+       {inner.center(), inner.topLeft(), inner.topRight(), inner.bottomLeft(), inner.bottomRight()}) {
     QWidget* top = dialog.childAt(control.mapTo(&dialog, point));
     if (top != &control && !control.isAncestorOf(top))
       return QStringLiteral("covered by ") + (top ? Named(*top) : QStringLiteral("nothing"));
@@ -560,8 +564,8 @@ class EntrySweepTest : public QObject {
         sweep.Recover();
       }
     }
-    qInfo("dialogs opened by %s; %d changes of the dossier's rows made there", qPrintable(opened.join(QStringLiteral(", "))),
-          dossierChanges);
+    qInfo("dialogs opened by %s; %d changes of the dossier's rows made there",
+          qPrintable(opened.join(QStringLiteral(", "))), dossierChanges);
     QVERIFY(!opened.isEmpty());
     QVERIFY(dossierChanges > 0);
     Report(failures);
@@ -692,12 +696,14 @@ class EntrySweepTest : public QObject {
         const std::string inFile = FieldInFile(sweep.s().Store(), stored->table, KeyField(stored->table),
                                                KeyOf(stored->table, sweep.Dossier()), stored->field);
         if (inFile != AsStored(shown))
-          failures << walked.name + ": stored " + QString::fromStdString(Cp932ToUtf8(inFile)) + " for the shown " + shown;
+          failures << walked.name + ": stored " + QString::fromStdString(Cp932ToUtf8(inFile)) + " for the shown " +
+                          shown;
         if (NormalizeWidth(inFile) != inFile)
           failures << walked.name + ": stored unconverted " + QString::fromStdString(Cp932ToUtf8(inFile));
       }
       Walk(names.join(QStringLiteral(", ")), failures, [&] {
-        if (!sweep.LeaveThroughMenu(kNo)) failures << names.join(QStringLiteral(", ")) + ": the saved dossier asks again";
+        if (!sweep.LeaveThroughMenu(kNo))
+          failures << names.join(QStringLiteral(", ")) + ": the saved dossier asks again";
       });
       sweep.Open();
       for (const auto& [walked, shown] : batch) {
