@@ -127,6 +127,7 @@ void TFrmCostType::BuildPanel() {
     costs_[static_cast<std::size_t>(i)] = edit;
   }
   AddFamily(y + 140, nullptr, 6);
+  scrolling_->FitToContent();
 }
 
 int TFrmCostType::AddFamily(int y, const char* heading, int first) {

@@ -1,9 +1,13 @@
 #include "dialogs/scrolling_panel.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <QWidget>
+
+#include "widgets/panel_content.h"
 
 namespace tessaline {
 
@@ -23,6 +27,12 @@ ScrollingPanel::ScrollingPanel(QWidget& dialog, int top, int height, int wheelSt
   panel_->setGeometry(0, top, dialog.width() - barWidth, height);
   connect(scrollBar_, &QScrollBar::valueChanged, panel_, [this, top](int position) { panel_->move(0, top - position); });
   qApp->installEventFilter(this);
+}
+
+void ScrollingPanel::FitToContent() {
+  const int height = HeightForContent(*panel_);
+  panel_->resize(panel_->width(), height);
+  scrollBar_->setRange(0, std::max(0, height - scrollBar_->height()));
 }
 
 ScrollingPanel::~ScrollingPanel() { qApp->removeEventFilter(this); }

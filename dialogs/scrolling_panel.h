@@ -20,6 +20,9 @@ class ScrollingPanel : public QObject {
   ~ScrollingPanel() override;
 
   QWidget* Panel() const { return panel_; }
+  // Makes the panel at least tall enough for everything laid out on it, so
+  // that the scroll bar reaches every control.
+  void FitToContent();
   QScrollBar* ScrollBar() const { return scrollBar_; }
 
  protected:

@@ -16,7 +16,7 @@ inline constexpr const char* kPictureTooWide = "画像の幅が大きすぎま�
 
 // Nothing when the slot `letter` has no title or its copy `file` (in
 // `images`) passes. `slotScroll` is the scroll position that shows the
-// slot, for the slots without a fixed position.
+// slot: the failure sends the user there, whichever the slot.
 std::optional<CheckFailure> PictureSlotCheck(const std::filesystem::path& images, char letter, std::string_view title,
                                              std::string_view file, int slotScroll);
 

@@ -52,14 +52,13 @@ struct EntryPageSpec {
   const char* panelName;
   int panelHeight;
   const char* scrollBarName;
-  int wheelStep;
 };
 
 constexpr EntryPageSpec kEntryPages[] = {
-    {"TbsPattern1", "　　　　　名称・分類等　　　", "Panel1", 1227, "ScrollBar1", 5},
-    {"PageControl2", "　　　概　　　　要　　　", "Panel2", 3976, "ScrollBar2", 17},
-    {"TabSheet3", "　　従来技術との比較　　", "Panel3", 2977, "ScrollBar3", 13},
-    {"TabSheet4", "　　　 施工実績等 　　　", "Panel4", 5049, "ScrollBar4", 17},
+    {"TbsPattern1", "　　　　　名称・分類等　　　", "Panel1", 1227, "ScrollBar1"},
+    {"PageControl2", "　　　概　　　　要　　　", "Panel2", 3976, "ScrollBar2"},
+    {"TabSheet3", "　　従来技術との比較　　", "Panel3", 2977, "ScrollBar3"},
+    {"TabSheet4", "　　　 施工実績等 　　　", "Panel4", 5049, "ScrollBar4"},
 };
 
 QAction* MakeAction(QObject* parent, const char* name, const char* caption, bool enabled = true) {
@@ -103,7 +102,7 @@ TFrmMain::TFrmMain(ProgramFolder folder, MessageService& messages, QWidget* pare
   for (std::size_t i = 0; i < entryPages_.size(); ++i) {
     const EntryPageSpec& spec = kEntryPages[i];
     entryPages_[i] = new ScrollPage(QString::fromLatin1(spec.panelName), spec.panelHeight,
-                                    QString::fromLatin1(spec.scrollBarName), spec.wheelStep, pageControl_);
+                                    QString::fromLatin1(spec.scrollBarName), pageControl_);
     entryPages_[i]->setObjectName(QString::fromLatin1(spec.pageName));
     pageControl_->addTab(entryPages_[i], QString::fromUtf8(spec.caption));
   }

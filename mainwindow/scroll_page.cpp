@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QScrollBar>
+
+#include "widgets/panel_content.h"
 
 namespace tessaline {
 
-ScrollPage::ScrollPage(const QString& panelName, int panelHeight, const QString& scrollBarName, int wheelStep,
-                       QWidget* parent)
-    : QWidget(parent), panel_(new QWidget(this)), scrollBar_(new QScrollBar(Qt::Vertical, this)), wheelStep_(wheelStep) {
+ScrollPage::ScrollPage(const QString& panelName, int panelHeight, const QString& scrollBarName, QWidget* parent)
+    : QWidget(parent), panel_(new QWidget(this)), scrollBar_(new QScrollBar(Qt::Vertical, this)) {
   panel_->setObjectName(panelName);
   panel_->setGeometry(0, kPanelTop, 900, panelHeight);
   scrollBar_->setObjectName(scrollBarName);
@@ -22,14 +24,12 @@ void ScrollPage::ResetScroll() {
   panel_->move(0, kPanelTop);
 }
 
-void ScrollPage::ScrollByNotches(int notches) { scrollBar_->setValue(scrollBar_->value() + notches * wheelStep_); }
+int ScrollPage::WheelStep() const { return QApplication::wheelScrollLines() * panel_->fontMetrics().lineSpacing(); }
+
+void ScrollPage::ScrollByNotches(int notches) { scrollBar_->setValue(scrollBar_->value() + notches * WheelStep()); }
 
 void ScrollPage::FitPanelToContent() {
-  constexpr int kBottomMargin = 16;
-  int bottom = 0;
-  for (QWidget* child : panel_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-    if (!child->isHidden()) bottom = std::max(bottom, child->geometry().bottom() + 1);
-  const int height = std::max(panel_->height(), bottom + kBottomMargin);
+  const int height = HeightForContent(*panel_);
   panel_->resize(panel_->width(), height);
   scrollBar_->setRange(0, std::max(0, height - kScrollBarHeight));
 }

@@ -15,12 +15,13 @@ class ScrollPage : public QWidget {
   static constexpr int kScrollBarHeight = 597;
 
   // `panelName`/`scrollBarName` are the object names (Panel1, ScrollBar1 …).
-  ScrollPage(const QString& panelName, int panelHeight, const QString& scrollBarName, int wheelStep,
-             QWidget* parent = nullptr);
+  ScrollPage(const QString& panelName, int panelHeight, const QString& scrollBarName, QWidget* parent = nullptr);
 
   QWidget* Panel() const { return panel_; }
   QScrollBar* ScrollBar() const { return scrollBar_; }
-  int WheelStep() const { return wheelStep_; }
+  // Pixels a wheel notch scrolls: lines of text, as many as the platform
+  // gives a notch, as in Qt's scroll areas.
+  int WheelStep() const;
 
   // Back to the top (the page's show handler).
   void ResetScroll();
@@ -38,7 +39,6 @@ class ScrollPage : public QWidget {
  private:
   QWidget* panel_;
   QScrollBar* scrollBar_;
-  int wheelStep_;
 };
 
 }  // namespace tessaline

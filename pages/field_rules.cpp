@@ -68,6 +68,22 @@ bool TableEditing(const store::Cursor* cursor) {
   return cursor != nullptr && cursor->state() != store::CursorState::kBrowse;
 }
 
+// Shows `text` (CP932) in the memo, cut to `limit` bytes (0: no limit) with
+// the message.
+void ShowTidied(DBMemo& memo, const std::string& text, int limit, MessageService& messages, bool caretToStart) {
+  std::string_view kept = text;
+  const bool over = limit > 0 && text.size() > static_cast<std::size_t>(limit);
+  if (over) kept = CutToByteLimit(text, static_cast<std::size_t>(limit));
+  const QString shown = ShownForm(kept);
+  if (shown != memo.text()) memo.setText(shown, caretToStart ? 0 : -1);
+  if (caretToStart) memo.setCaret(0);
+  if (over) {
+    messages.Show(
+        Message{kTitle, "文字制限をオーバーしました。\r\n制限を越えた分は削除されます。", MessageIcon::None, kOk});
+    QTimer::singleShot(0, &memo, [&memo] { memo.setFocus(Qt::OtherFocusReason); });
+  }
+}
+
 }  // namespace
 
 QString NormalizedText(const QString& text) {
@@ -146,27 +162,10 @@ void FieldRules::DESCExit_Patent(DBMemo& memo) {
 }
 
 void FieldRules::MemoExit(DBMemo& memo, int limit, MessageService& messages) {
-  const std::optional<std::string> stored = StoredForm(memo.text());
-  if (!stored) return;
-  // The text closes with one line break of its own, where the limit leaves
-  // room for it: the break the memo adds never makes a text that fits too
-  // long (it would be cut again, with the message, every time it is left).
-  const std::string text = NormalizeWidth(TrimTrailingLineBreaks(*stored));
-  const std::string content = text + "\r\n";
-  const bool over = limit > 0 && text.size() > static_cast<std::size_t>(limit);
-  std::string_view kept = content;
-  if (over) {
-    kept = CutToByteLimit(text, static_cast<std::size_t>(limit));
-  } else if (limit > 0 && content.size() > static_cast<std::size_t>(limit)) {
-    kept = text;
-  }
-  const QString shown = ShownForm(kept);
-  if (shown != memo.text()) memo.setText(shown);
-  if (over) {
-    messages.Show(
-        Message{kTitle, "文字制限をオーバーしました。\r\n制限を越えた分は削除されます。", MessageIcon::None, kOk});
-    QTimer::singleShot(0, &memo, [&memo] { memo.setFocus(Qt::OtherFocusReason); });
-  }
+  // The line breaks stay as typed: a memo that started empty gains none
+  // that nobody typed.
+  if (const std::optional<std::string> stored = StoredForm(memo.text()))
+    ShowTidied(memo, NormalizeWidth(*stored), limit, messages, false);
 }
 
 void FieldRules::DBMemoSpExit(DBMemo& memo) {
@@ -174,20 +173,8 @@ void FieldRules::DBMemoSpExit(DBMemo& memo) {
 }
 
 void FieldRules::SingleLineMemoExit(DBMemo& memo, int limit, MessageService& messages) {
-  const std::optional<std::string> stored = StoredForm(memo.text());
-  if (!stored) return;
-  const std::string text = NormalizeWidth(TrimTrailingLineBreaks(*stored));
-  std::string_view kept = text;
-  const bool over = text.size() > static_cast<std::size_t>(limit);
-  if (over) kept = CutToByteLimit(text, static_cast<std::size_t>(limit));
-  const QString shown = ShownForm(kept);
-  if (shown != memo.text()) memo.setText(shown, 0);
-  memo.setCaret(0);
-  if (over) {
-    messages.Show(
-        Message{kTitle, "文字制限をオーバーしました。\r\n制限を越えた分は削除されます。", MessageIcon::None, kOk});
-    QTimer::singleShot(0, &memo, [&memo] { memo.setFocus(Qt::OtherFocusReason); });
-  }
+  if (const std::optional<std::string> stored = StoredForm(memo.text()))
+    ShowTidied(memo, NormalizeWidth(TrimTrailingLineBreaks(*stored)), limit, messages, true);
 }
 
 void FieldRules::RoundValue(Edit& edit, MessageService& messages) {

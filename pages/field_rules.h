@@ -48,14 +48,13 @@ class FieldRules {
   static void EditExit(Edit& edit);
   void EditExitSP(Edit& edit);
 
-  // Leaving a memo: trailing line breaks, width, one closing line break
-  // and the byte limit with its message.
+  // Leaving a memo: width and the byte limit with its message.
   void DESCExit(DBMemo& memo, bool always = false);
   void DESCExit_Patent(DBMemo& memo);
   void DBMemoSpExit(DBMemo& memo);
   // The steps of the two memo exit rules on their own, for memos outside
-  // the entry pages: DESCExit's (with a closing line break) and
-  // DBMemoSpExit's (caret to the start, no line break), cut to `limit`.
+  // the entry pages: DESCExit's and DBMemoSpExit's (caret to the start),
+  // cut to `limit`.
   static void MemoExit(DBMemo& memo, int limit, MessageService& messages);
   static void SingleLineMemoExit(DBMemo& memo, int limit, MessageService& messages);
 

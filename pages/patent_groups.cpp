@@ -183,8 +183,8 @@ void PatentGroups::ShowYesNo(const QString& stem, bool yes) {
   Button(stem + (yes ? L("_Y") : L("_N")))->setChecked(true);
 }
 
-void PatentGroups::Unselect(const QString& yesName, const QString& noName) {
-  for (const QString& name : {yesName, noName}) {
+void PatentGroups::Unselect(std::initializer_list<QString> names) {
+  for (const QString& name : names) {
     QRadioButton* button = Button(name);
     button->setAutoExclusive(false);
     button->setChecked(false);
@@ -213,8 +213,8 @@ void PatentGroups::RbCertify_Idea_StatClick(const QRadioButton& button) {
   }
   detail.setValue("CERTIFY_IDEA_GENERAL", "9");
   detail.setValue("CERTIFY_IDEA_PRIVATE", "9");
-  Unselect(QStringLiteral("RbCERTIFY_IDEA_GENERAL_Y"), QStringLiteral("RbCERTIFY_IDEA_GENERAL_N"));
-  Unselect(QStringLiteral("RbCERTIFY_IDEA_PRIVATE_Y"), QStringLiteral("RbCERTIFY_IDEA_PRIVATE_N"));
+  Unselect({QStringLiteral("RbCERTIFY_IDEA_GENERAL_Y"), QStringLiteral("RbCERTIFY_IDEA_GENERAL_N"),
+            QStringLiteral("RbCERTIFY_IDEA_PRIVATE_Y"), QStringLiteral("RbCERTIFY_IDEA_PRIVATE_N")});
   ShowIdeaLicences(false);
   auto* number = pages_.ControlAs<DBEdit>(QStringLiteral("CERTIFY_IDEA_NO"));
   if (!number->text().isEmpty()) {
@@ -241,7 +241,7 @@ void PatentGroups::CertifyPatentNoChange(int k) {
   } else {
     for (const char* stem : kPatentStems) {
       const QString buttons = L("Rb") + L(stem);
-      Unselect(buttons + L("_Y") + QString::number(k), buttons + L("_N") + QString::number(k));
+      Unselect({buttons + L("_Y") + QString::number(k), buttons + L("_N") + QString::number(k)});
     }
   }
   for (const char* stem : kPatentStems) {
@@ -291,7 +291,6 @@ void PatentGroups::EditDossier() {
     detail.setValue("CERTIFY_IDEA_GENERAL", "9");
     detail.setValue("CERTIFY_IDEA_PRIVATE", "9");
   } else if (QRadioButton* button = Button(L("RbCERTIFY_IDEA_STAT") + QString::fromStdString(status))) {
-    // A code that names no button leaves buttons and fields as they are.
     button->setChecked(true);
     if (status != "1") {
       detail.setValue("CERTIFY_IDEA_GENERAL", "9");
@@ -303,6 +302,11 @@ void PatentGroups::EditDossier() {
         ShowYesNo(L("Rb") + L(field), detail.fieldText(field) == "1");
       }
     }
+  } else {
+    // A code that names no button shows none chosen (not the last dossier's
+    // choice) and leaves the fields as they are.
+    Unselect({WithK("RbCERTIFY_IDEA_STAT", 1), WithK("RbCERTIFY_IDEA_STAT", 2), WithK("RbCERTIFY_IDEA_STAT", 3),
+              WithK("RbCERTIFY_IDEA_STAT", 4)});
   }
   for (int k = 1; k <= kPatentCount; ++k) CertifyPatentNoChange(k);
 }

@@ -5,6 +5,7 @@
 // button its code), the controls a choice enables, the opening of a stored
 // dossier and the defaults of a new one.
 
+#include <initializer_list>
 #include <vector>
 
 #include <QObject>
@@ -60,7 +61,8 @@ class PatentGroups : public QObject, public DossierSteps {
   void SelectStatus(int code);
   void ShowIdeaLicences(bool enabled);
   void ShowYesNo(const QString& stem, bool yes);
-  void Unselect(const QString& yesName, const QString& noName);
+  // Shows none of the buttons chosen.
+  void Unselect(std::initializer_list<QString> names);
   void IntoEdit(store::Cursor& cursor);
 
   EntryPages& pages_;

@@ -362,6 +362,9 @@ void TextTables::CountChange(Table table, Edit& edit) {
 }
 
 void TextTables::udChangingEx(Table table, Edit& edit, UpDown& upDown, int direction) {
+  // An arrow at the end of the range changes nothing, so it is no change.
+  const int count = edit.text().toInt();
+  if (std::clamp(count + direction, 0, UpDown::kMax) == count) return;
   tablePartsEditing_ = true;
   TablePartsChange(edit);
   tablePartsEditing_ = false;

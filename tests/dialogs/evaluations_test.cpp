@@ -62,9 +62,8 @@ class EvaluationsTest : public QObject {
     // 1000 half-width katakana (1000 bytes) widen to 2000 bytes on leaving.
     const QString halfKana = QString(1000, QChar(0xFF76));
     QTest::newRow("item of exactly 1020 bytes") << "ITEM" << kanji510 << 1020 << false;
-    QTest::newRow("content of 1018 bytes and its line break") << "CONTENTS" << QString(509, QChar(0x6F22)) << 1020
-                                                             << false;
-    // The closing line break the memo adds does not count against the text.
+    // No line break is added that nobody typed.
+    QTest::newRow("content of 1018 bytes as it is") << "CONTENTS" << QString(509, QChar(0x6F22)) << 1018 << false;
     QTest::newRow("content of 510 full-width characters") << "CONTENTS" << kanji510 << 1020 << false;
     QTest::newRow("result of 510 full-width characters") << "RESULTS" << kanji510 << 1020 << false;
     QTest::newRow("content widened past 1020") << "CONTENTS" << halfKana << 1020 << true;

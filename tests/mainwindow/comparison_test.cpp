@@ -240,6 +240,66 @@ class ComparisonTest : public QObject {
     QCOMPARE(Checked(c.form, "COMPARE_COST"), direction);
   }
 
+  // After 保存 the page still shows the directions of the stored rates,
+  // the greyed "same" (同程度) too.
+  void directionsStayAfterSaving() {
+    Comparing c;
+    c.Open();
+    Find<QLineEdit>(c.compare, "TOTAL_NEW_TECH")->setText(QStringLiteral("1000"));
+    Find<QLineEdit>(c.compare, "TOTAL_OLD_TECH")->setText(QStringLiteral("1000"));
+    Type(Find<QLineEdit>(c.compare, "N_PROCESS"), QStringLiteral("5"));
+    Type(Find<QLineEdit>(c.compare, "O_PROCESS"), QStringLiteral("5"));
+    Leave(*Find<QLineEdit>(c.compare, "N_PROCESS"));
+    c.s.Messages().Answer(kYes);
+    c.CompareButton("BtnOk")->click();
+    QCOMPARE(Checked(c.form, "COMPARE_COST"), 1);
+    QCOMPARE(Checked(c.form, "COMPARE_PROCESS"), 1);
+    c.s.Messages().Answer(kYes);
+    c.form.Lifecycle()->ActPostExecute();
+    QVERIFY(!c.form.PostButtonEnabled());
+    QCOMPARE(Checked(c.form, "COMPARE_COST"), 1);
+    QCOMPARE(Checked(c.form, "COMPARE_PROCESS"), 1);
+    // Opened again as a stored dossier, and saved again.
+    Button(c.form, "BitBtn2")->click();
+    Action(c.form, "ActEdit")->trigger();
+    QCOMPARE(Checked(c.form, "COMPARE_COST"), 1);
+    QCOMPARE(Checked(c.form, "COMPARE_PROCESS"), 1);
+    Type(Find<QLineEdit>(c.form, "SALES_COMPANY"), QStringLiteral("Other"));
+    c.s.Messages().Answer(kYes);
+    c.form.Lifecycle()->ActPostExecute();
+    QVERIFY(!c.form.PostButtonEnabled());
+    QCOMPARE(Checked(c.form, "COMPARE_COST"), 1);
+    QCOMPARE(Checked(c.form, "COMPARE_PROCESS"), 1);
+  }
+
+  // The aspect ratings stay shown after 保存 while they are greyed for
+  // want of a conventional technology.
+  void greyedRatingsStayAfterSaving() {
+    LifecycleSession s(3);
+    s.Data().main().moveTo(1);
+    auto& detail = s.Data().cursor("NT_TBL_DETAIL");
+    detail.setValue("COMPARE_TECH_TITLE", store::Value());
+    for (const char* rating : {"COMPARE_QUALITY", "COMPARE_SAFTY", "COMPARE_CONSTRUCT", "COMPARE_ENV"})
+      detail.setValue(rating, "2");
+    detail.post();
+    Action(s.Form(), "ActEdit")->trigger();
+    // Each group's chosen item, -1 for none; 9 when it is not greyed.
+    const auto shown = [&s] {
+      QList<int> items;
+      for (const char* rating : {"COMPARE_QUALITY", "COMPARE_SAFTY", "COMPARE_CONSTRUCT", "COMPARE_ENV"}) {
+        auto* group = Find<DBRadioGroup>(s.Form(), rating);
+        items << (group->isEnabled() ? 9 : group->itemIndex());
+      }
+      return items;
+    };
+    const QList<int> same(4, 1);
+    QCOMPARE(shown(), same);
+    s.Messages().Answer(kYes);
+    s.Form().Lifecycle()->ActPostExecute();
+    QCOMPARE(s.Messages().Shown().size(), std::size_t{1});  // saved without a check message
+    QCOMPARE(shown(), same);
+  }
+
   // Durations are rounded on leaving; the base quantity may stay empty.
   void durationsAndBaseQuantity_data() {
     QTest::addColumn<QByteArray>("box");

@@ -211,23 +211,26 @@ class DataSafetyTest : public QObject {
     }
   }
 
-  // Fine wheel steps add up to whole notches instead of being lost.
+  // A wheel notch scrolls a page by lines of text, as many as the platform
+  // gives a notch, like Qt's scroll areas; fine wheel steps add up to whole
+  // notches instead of being lost.
   void fineWheelStepsScrollByWholeNotches() {
     LifecycleSession s(kDossiers);
     Action(s.Form(), "ActNew")->trigger();
-    s.Form().PageControl()->setCurrentIndex(4);  // TabSheet4, step 17
+    s.Form().PageControl()->setCurrentIndex(4);  // TabSheet4
     QWidget* panel = s.Form().EntryPage(3)->Panel();
+    const int notch = QApplication::wheelScrollLines() * panel->fontMetrics().lineSpacing();
     const auto wheel = [panel](int delta) {
       QWheelEvent event(QPointF(10, 10), panel->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, delta), Qt::NoButton,
                         Qt::NoModifier, Qt::NoScrollPhase, false);
       QApplication::sendEvent(panel, &event);
     };
     for (int i = 0; i < 3; ++i) wheel(-40);
-    QCOMPARE(s.Form().EntryPage(3)->ScrollBar()->value(), 17);
+    QCOMPARE(s.Form().EntryPage(3)->ScrollBar()->value(), notch);
     wheel(-20);
-    QCOMPARE(s.Form().EntryPage(3)->ScrollBar()->value(), 17);
+    QCOMPARE(s.Form().EntryPage(3)->ScrollBar()->value(), notch);
     wheel(-100);
-    QCOMPARE(s.Form().EntryPage(3)->ScrollBar()->value(), 34);
+    QCOMPARE(s.Form().EntryPage(3)->ScrollBar()->value(), 2 * notch);
   }
 
   // Pages open on their first sub-page, a page the user switches to by key

@@ -158,7 +158,7 @@ class DossierListTest : public QObject {
   // none); counted again after a save that changed the count.
   void theStateColumnFollowsTheCheckReportAndASave() {
     LifecycleSession s(3, 7, store::TableReading::kAll,
-                       [](const ProgramFolder& folder) { store::testing::WriteFullDossier(folder, 2); });
+                       [](const fs::path& root) { store::testing::WriteFullDossier(ProgramFolder(root), 2); });
     const QString full = QString::fromStdString(store::testing::RegNoOf(2));
     QTRY_VERIFY_WITH_TIMEOUT(!State(s, full).isEmpty(), 30000);
     for (const QString& number : ShownNumbers(s)) QCOMPARE(State(s, number), ExpectedState(s, number));

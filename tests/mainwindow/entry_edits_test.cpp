@@ -15,10 +15,15 @@
 #include <QTest>
 
 #include "common/cp932_codec.h"
+#include "dossier/testing/full_dossier.h"
+#include "dossier/testing/store_generator.h"
 #include "mainwindow/scroll_page.h"
 #include "pages/text_tables.h"
+#include "tests/mainwindow/entry_controls.h"
 #include "tests/mainwindow/lifecycle_fixture.h"
 #include "tests/mainwindow/typing.h"
+#include "tests/support/jpeg_bytes.h"
+#include "widgets/db_memo.h"
 #include "widgets/edit.h"
 
 namespace tessaline::test {
@@ -28,42 +33,6 @@ namespace {
 constexpr int kDossiers = 6;
 const Message kMenuQuestion{"確認", "編集データを保存しますか？", MessageIcon::Information, kYes | kNo | kCancel};
 
-// A stored dossier that can be left without the comparison-basis question.
-std::string PrepareDossier(LifecycleSession& s, int row) {
-  auto& mainCursor = s.Data().main();
-  mainCursor.moveTo(row);
-  auto& detail = s.Data().cursor("NT_TBL_DETAIL");
-  detail.setValue("COMPARE_TECH_TITLE", "conventional");
-  detail.post();
-  auto& compare = s.Data().cursor("NT_TBL_COMPARE_MAIN");
-  compare.setValue("REC_ID", store::Value(std::int64_t{std::stoll(mainCursor.fieldText("REG_NO").substr(4))}));
-  compare.setValue("BASE_UNIT", "m");
-  compare.post();
-  s.Form().DisablePost();
-  return mainCursor.fieldText("REG_NO");
-}
-
-// Opens the stored dossier at `row` as the user does, in an active window.
-void OpenStoredDossier(LifecycleSession& s, int row) {
-  PrepareDossier(s, row);
-  Action(s.Form(), "ActEdit")->trigger();
-  QApplication::setActiveWindow(&s.Form());
-}
-
-// Types into cell (col, row) through the grid's own cell editor, as the
-// user does, without committing the cell.
-QLineEdit* TypeInCell(pages::TableGrid& grid, int col, int row, const QString& text) {
-  QApplication::setActiveWindow(grid.window());
-  grid.setFocus(Qt::MouseFocusReason);
-  grid.setCurrentCell(row - 1, col - 1);
-  grid.editItem(grid.item(row - 1, col - 1));
-  QApplication::processEvents();
-  auto* editor = grid.viewport()->findChild<QLineEdit*>();
-  if (editor == nullptr) qFatal("no cell editor");
-  QTest::keyClicks(editor, text);
-  return editor;
-}
-
 // Every cell of a grid and its title, as shown.
 QStringList Shown(TFrmMain& form, const char* grid) {
   auto* g = Find<pages::TableGrid>(form, grid);
@@ -72,37 +41,6 @@ QStringList Shown(TFrmMain& form, const char* grid) {
     for (int col = 1; col <= pages::TableGrid::kCells; ++col) cells << g->cellText(col, row);
   cells << Find<Edit>(form, (std::string(grid) + "_TITLE").c_str())->text();
   return cells;
-}
-
-// A control's name for a failure, or its class and parent's name when it has none.
-QString Named(const QWidget& w) {
-  if (!w.objectName().isEmpty()) return w.objectName();
-  const QString parent = w.parentWidget() ? w.parentWidget()->objectName() : QString();
-  return QString::fromLatin1(w.metaObject()->className()) + " in " + parent;
-}
-
-// The controls of a panel a user enters data with (or presses), on every
-// sub-page; the parts of other controls (a tab bar's arrows, a list's
-// scroll bars, the editors of a grid) are not controls of their own.
-QList<QWidget*> EntryControls(QWidget& panel) {
-  QList<QWidget*> controls;
-  for (QWidget* w : panel.findChildren<QWidget*>()) {
-    bool hidden = false;  // by the program, not by a sub-page
-    for (QWidget* up = w; up != &panel; up = up->parentWidget())
-      hidden = hidden || (up->isHidden() && !qobject_cast<QStackedWidget*>(up->parentWidget()));
-    if (hidden) continue;
-    const bool entry = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
-                       qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QComboBox*>(w) ||
-                       qobject_cast<QAbstractItemView*>(w);
-    // A display the user cannot operate (a computed direction) is no control.
-    const bool display = w->testAttribute(Qt::WA_TransparentForMouseEvents) && w->focusPolicy() == Qt::NoFocus;
-    if (!entry || display) continue;
-    bool part = false;
-    for (QWidget* up = w->parentWidget(); up != nullptr && up != &panel; up = up->parentWidget())
-      part = part || qobject_cast<QTabBar*>(up) || qobject_cast<QComboBox*>(up) || qobject_cast<QAbstractScrollArea*>(up);
-    if (!part) controls << w;
-  }
-  return controls;
 }
 
 }  // namespace
@@ -219,23 +157,8 @@ class EntryEditsTest : public QObject {
       ScrollPage* entry = s.Form().EntryPage(page);
       for (QWidget* control : EntryControls(*entry->Panel())) {
         ++walked;
-        s.Form().ShowField(control, -1, control);
-        QApplication::processEvents();
-        const QString name = entry->objectName() + "/" + Named(*control);
-        if (!control->isVisible()) {
-          failures << name + " not shown";
-          continue;
-        }
-        const QRect visible(0, ScrollPage::kPanelTop, entry->ScrollBar()->x(), ScrollPage::kScrollBarHeight);
-        const QRect at(control->mapTo(entry, QPoint(0, 0)), control->size());
-        if (!visible.contains(at)) {
-          failures << name + " outside the visible area";
-          continue;
-        }
-        const QPoint centre = control->mapTo(&s.Form(), control->rect().center());
-        QWidget* top = s.Form().childAt(centre);
-        if (top != control && !control->isAncestorOf(top))
-          failures << name + " covered by " + (top ? Named(*top) : QStringLiteral("nothing"));
+        const QString failure = ReachFailure(s.Form(), *entry, *control);
+        if (!failure.isEmpty()) failures << entry->objectName() + "/" + Named(*control) + " " + failure;
       }
     }
     QVERIFY(walked > 0);
@@ -249,17 +172,8 @@ class EntryEditsTest : public QObject {
     OpenStoredDossier(s, 1);
     QStringList stuck;
     for (int page = 0; page < 4; ++page) {
-      for (QWidget* control : EntryControls(*s.Form().EntryPage(page)->Panel())) {
-        if (qobject_cast<QAbstractItemView*>(control) || !control->isEnabled() || !(control->focusPolicy() & Qt::TabFocus))
-          continue;
-        s.Form().ShowField(control, -1, control);
-        QApplication::processEvents();
-        if (!control->hasFocus()) continue;  // a control that gives its focus away on entering
-        QTest::keyClick(control, Qt::Key_Tab);
-        QApplication::processEvents();
-        const auto* edit = qobject_cast<QLineEdit*>(control);
-        if (control->hasFocus() || (edit && edit->text().contains(QLatin1Char('\t')))) stuck << Named(*control);
-      }
+      for (QWidget* control : EntryControls(*s.Form().EntryPage(page)->Panel()))
+        if (!TabLeaves(OnPage(s.Form()), *control)) stuck << Named(*control);
     }
     QVERIFY2(stuck.isEmpty(), qPrintable(stuck.join(QLatin1Char(' '))));
   }
@@ -330,6 +244,80 @@ class EntryEditsTest : public QObject {
     OpenStoredDossier(s, 1);
     Type(name, QStringLiteral("Deck"));
     QCOMPARE(captions(), QStringList(3, name->text()));
+  }
+
+  // A picture that the check before saving refuses: the summary page shows
+  // the slot itself (its select button, title and thumbnail), and the
+  // focus is on its select button.
+  void refusedPictureSlotIsShown_data() {
+    QTest::addColumn<char>("slot");
+    QTest::addColumn<QByteArray>("problem");
+    for (const char slot : {'A', 'B'})
+      for (const char* problem : {"too large", "too wide", "missing"})
+        QTest::addRow("%c %s", slot, problem) << slot << QByteArray(problem);
+    QTest::newRow("S missing") << 'S' << QByteArray("missing");
+    QTest::newRow("I too large") << 'I' << QByteArray("too large");
+  }
+  void refusedPictureSlotIsShown() {
+    QFETCH(char, slot);
+    QFETCH(QByteArray, problem);
+    const auto breakPicture = [&](const fs::path& root) {
+      store::testing::WriteFullDossier(ProgramFolder(root), 1);
+      const fs::path picture =
+          root / "Images" / (store::testing::RegNoOf(1) + slot + (slot == 'S' ? ".JPG" : ".jpg"));
+      if (problem == "missing") fs::remove(picture);
+      if (problem == "too large") std::ofstream(picture, std::ios::binary) << JpegBytes(10, 185001);
+      if (problem == "too wide") std::ofstream(picture, std::ios::binary) << JpegBytes(601, 1000);
+    };
+    LifecycleSession s(kDossiers, 7, store::TableReading::kAll, breakPicture);
+    QVERIFY(s.Data().main().locate({"REG_NO"}, {store::Value(store::testing::RegNoOf(1))}));
+    OpenStoredDossier(s, s.Data().main().position());
+    s.Messages().Answer(kYes);
+    s.Form().Lifecycle()->ActPostExecute();
+    QVERIFY(s.Form().PostButtonEnabled());  // not saved
+    ScrollPage& page = *s.Form().EntryPage(1);
+    const QString letter{QLatin1Char(slot)};
+    QVERIFY(Find<QWidget>(s.Form(), qPrintable("BtnPICTURE_" + letter))->hasFocus());
+    for (const QString& part : {"BtnPICTURE_" + letter, "PICTURE_" + letter, "PicturePreview_" + letter}) {
+      const QString failure = SightFailure(s.Form(), page, *Find<QWidget>(s.Form(), qPrintable(part)));
+      QVERIFY2(failure.isEmpty(), qPrintable(part + ": " + failure));
+    }
+  }
+
+  // A memo that starts empty holds after saving just what was typed into
+  // it: no line breaks that nobody typed.
+  void typedIntoAnEmptyMemoIsStoredAsTyped() {
+    LifecycleSession s(kDossiers);
+    Action(s.Form(), "ActNew")->trigger();
+    QApplication::setActiveWindow(&s.Form());
+    Type(Find<QLineEdit>(s.Form(), "TECH_TITLE"), QStringLiteral("Deck"));
+    const std::string regNo = s.Data().main().fieldText("REG_NO");
+    std::vector<std::pair<std::string, std::string>> typed;  // table, field
+    for (int page = 0; page < 4; ++page) {
+      for (DBMemo* memo : s.Form().EntryPage(page)->Panel()->findChildren<DBMemo*>()) {
+        const bool ofTheDossierRow = memo->link().bound() && memo->link().cursor()->table().fieldIndex("REG_NO") >= 0 &&
+                                     memo->link().cursor()->table().name() != "NT_TBL_CONST_CONDITION";
+        if (!ofTheDossierRow || !memo->toPlainText().isEmpty() || !memo->isEnabled() || memo->isReadOnly() ||
+            memo->isHidden())
+          continue;
+        s.Form().ShowField(memo, -1, memo);
+        QApplication::processEvents();
+        memo->insertPlainText(QStringLiteral("memo"));
+        Leave(*Button(s.Form(), "BitBtn2"));
+        typed.emplace_back(memo->link().cursor()->table().name(), memo->link().fieldName());
+      }
+    }
+    QVERIFY(!typed.empty());
+    s.Messages().Answer(kYes);
+    s.Form().Lifecycle()->ActPostExecute();
+    QVERIFY(!s.Form().PostButtonEnabled());
+    s.CloseStore();
+    QStringList added;
+    for (const auto& [table, field] : typed) {
+      const std::string stored = FieldInFile(s.Store(), table, "REG_NO", regNo, field);
+      if (stored != "memo") added << QString::fromStdString(field + ": " + Cp932ToUtf8(stored)).toHtmlEscaped();
+    }
+    QVERIFY2(added.isEmpty(), qPrintable(added.join(QStringLiteral(", ")).replace(QStringLiteral("\r\n"), QStringLiteral("⏎"))));
   }
 
   // A new dossier has its picture row from the start, its fifteen patent

@@ -108,7 +108,7 @@ class FrmMainTest : public QObject {
     QVERIFY(!post->isEnabled() && !cancel->isEnabled() && !button->isEnabled());
   }
 
-  void wheelScrollsTheActivePageByItsStepAndStopsAtTheBottom() {
+  void wheelScrollsTheActivePageByLinesAndStopsAtTheBottom() {
     WriteHelp("");
     ScriptedMessages messages;
     TFrmMain form(Folder(), messages);
@@ -117,8 +117,8 @@ class FrmMainTest : public QObject {
     tessaline::ScrollPage* page = form.EntryPage(3);
     QCOMPARE(page->Panel()->objectName(), QStringLiteral("Panel4"));
     QCOMPARE(page->Panel()->y(), 48);
-    Wheel(page->Panel(), 1);
-    QCOMPARE(page->Panel()->y(), 48 - 17);
+    Wheel(page->Panel(), 1);  // lines of text, as many as the platform gives a notch
+    QCOMPARE(page->Panel()->y(), 48 - QApplication::wheelScrollLines() * page->Panel()->fontMetrics().lineSpacing());
     QCOMPARE(page->ScrollBar()->maximum(), 5049 - 597);
     Wheel(page->Panel(), 1000);
     const int bottom = page->Panel()->y();

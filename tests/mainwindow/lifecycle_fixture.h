@@ -49,17 +49,17 @@ class LifecycleSession {
   // With TableReading::kMainFirst the tables after NT_TBL_MAIN are still
   // being read when the constructor returns: their reading starts only when
   // something waits for them.
-  // `prepare` changes the program folder before the program opens it.
+  // `prepare` changes the program folder's files before the store opens.
+  using Preparation = std::function<void(const fs::path& root)>;
   explicit LifecycleSession(int dossiers, std::uint32_t seed = 7,
-                            store::TableReading reading = store::TableReading::kAll,
-                            const std::function<void(const ProgramFolder&)>& prepare = {}) {
+                            store::TableReading reading = store::TableReading::kAll, const Preparation& prepare = {}) {
     if (!dir_.isValid()) qFatal("no temporary folder");
     root_ = fs::path(dir_.path().toStdString());
     store::testing::WriteStore(root_ / "FLATT_FILES", dossiers, seed);
     fs::create_directories(root_ / "Images");
     ClearGeneratedPictureCaptions();
     std::ofstream(root_ / "HELP.TXT", std::ios::binary) << "help";
-    if (prepare) prepare(ProgramFolder(root_));
+    if (prepare) prepare(root_);
     form_ = std::make_unique<TFrmMain>(ProgramFolder(root_), messages_);
     data_ = std::make_unique<store::TDM1>(ProgramFolder(root_), messages_);
     if (reading == store::TableReading::kMainFirst) data_->StartReadingWhenWaitedFor();

@@ -78,7 +78,8 @@ class PrintThroughCupsTest : public QObject {
     if (!cups.running()) QFAIL(("no print system of the test's own could start: " + cups.error()).c_str());
     qputenv("CUPS_SERVER", QByteArray::fromStdString(cups.server()));
 
-    LifecycleSession s(3, 7, store::TableReading::kAll, [](const ProgramFolder& folder) {
+    LifecycleSession s(3, 7, store::TableReading::kAll, [](const fs::path& root) {
+      const ProgramFolder folder(root);
       store::testing::WriteFullDossier(folder, 1);
       PaintPictures(folder);
     });

@@ -31,7 +31,7 @@ struct SaveCase {
   const char* page;
   const char* subPageHolder;  // the tab widget showing the sub-page, or null
   const char* subPage;
-  int scroll;  // -1: the position before the save, moved to show the field; -2: where the grid or slot shows
+  int scroll;  // -1: the position before the save, moved to show the field; -2: where the grid shows; -3: where the picture slot shows
   const char* focus;
 };
 
@@ -56,7 +56,7 @@ const SaveCase kCases[] = {
     {"picture A",
      {{"PICTURE_A", "photo"}},
      "画像ファイルが見つかりません。\r\n画像ファイルを選択し直して下さい。",
-     "PageControl2", nullptr, nullptr, 0, "BtnPICTURE_A"},
+     "PageControl2", nullptr, nullptr, -3, "BtnPICTURE_A"},
     {"summary table", {{"SUMMARY_TABLE", QString(2100, QLatin1Char('a'))}},
      "概要の表で入力文字数が2000文字を超えています。", "PageControl2", nullptr, nullptr, -2, "SUMMARY_TABLE"},
     {"tests table", {{"TEST_TABLE", QString(2100, QLatin1Char('a'))}},
@@ -163,6 +163,8 @@ class SaveChainTest : public QObject {
     } else if (c.scroll == -2) {
       QVERIFY(page->ScrollBar()->value() > 200);
       QCOMPARE(page->ScrollBar()->value(), std::max(0, focus->mapTo(page->Panel(), QPoint(0, 0)).y() - 100));
+    } else if (c.scroll == -3) {
+      QCOMPARE(page->ScrollBar()->value(), std::max(0, focus->mapTo(page->Panel(), QPoint(0, 0)).y() - 40));
     } else {
       QCOMPARE(page->ScrollBar()->value(), c.scroll);
     }

@@ -85,12 +85,11 @@ class FieldRulesTest : public QObject {
     memo->setText(QStringLiteral("ＡＢＣ\n\n\n"));
     description.edit();
     Focus(store_->Control<DBMemo>("APDX_DESC"));
-    QCOMPARE(memo->text(), QStringLiteral("ABC\n\n"));
+    QCOMPARE(memo->text(), QStringLiteral("ABC\n\n\n"));  // the line breaks as typed
   }
 
-  // A text that fits is kept whole and without a message when the line
-  // break the memo closes it with does not: the break is left off, so that
-  // leaving the memo again does not cut and tell again.
+  // A text that fits is kept whole, and leaving the memo again neither
+  // cuts nor tells again.
   void descriptionThatFitsWithoutItsLineBreakIsKeptWithoutAMessage() {
     auto* memo = store_->Control<DBMemo>("SUMMARY_DESC");
     store_->dm().cursor("NT_TBL_DESCRIPTION").edit();

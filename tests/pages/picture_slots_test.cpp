@@ -12,23 +12,13 @@
 #include "pages/save_checks.h"
 #include "store/cursor.h"
 #include "tests/pages/pages_fixture.h"
+#include "tests/support/jpeg_bytes.h"
 #include "widgets/db_edit.h"
 
 namespace tessaline::test {
 namespace fs = std::filesystem;
 
 namespace {
-
-// A JPEG header of the given width (height 10), padded to `size` bytes.
-std::string JpegBytes(int width, std::size_t size) {
-  std::string bytes = "\xFF\xD8\xFF\xC0";
-  bytes += std::string("\x00\x11\x08\x00\x0A", 5);
-  bytes += static_cast<char>(width >> 8);
-  bytes += static_cast<char>(width & 0xFF);
-  bytes += std::string(10, '\x01');
-  if (bytes.size() < size) bytes += std::string(size - bytes.size(), '\0');
-  return bytes;
-}
 
 constexpr int kSlotS = 3;
 

@@ -87,7 +87,7 @@ class TextTablesTest : public QObject {
     rows.setTextAndCaret(QStringLiteral("3"), 1);
     emit feature.rowUpDown->changing(1);
     QCOMPARE(rows.text(), QStringLiteral("3"));
-    QVERIFY2(store_->form.postEnabled, "an arrow marks the dossier");
+    QVERIFY2(!store_->form.postEnabled, "an arrow at the end of the range changes nothing");
     rows.setTextAndCaret(QString(), 0);
     QCOMPARE(rows.text(), QStringLiteral("0"));
     rows.setTextAndCaret(QStringLiteral("33"), 2);
@@ -95,6 +95,7 @@ class TextTablesTest : public QObject {
     emit feature.rowUpDown->changing(-1);
     QCOMPARE(rows.text(), QStringLiteral("2"));
     QCOMPARE(feature.grid->headingRows(), 2);
+    QVERIFY2(store_->form.postEnabled, "an arrow that changes the count marks the dossier");
   }
 
   void lengthChecksStopAtTheFirstLongTable_data() {

@@ -17,6 +17,12 @@ class ScriptedFileDialogs : public FileDialogService {
   void ChooseSave(std::optional<std::filesystem::path> file) { saveAnswers_.push_back(std::move(file)); }
   void ChooseOfType(std::optional<TypedChoice> choice) { typedAnswers_.push_back(std::move(choice)); }
   void SetDesktop(std::filesystem::path folder) { desktop_ = std::move(folder); }
+  // Drops the choices no dialog asked for.
+  void ForgetChoices() {
+    answers_.clear();
+    saveAnswers_.clear();
+    typedAnswers_.clear();
+  }
 
   std::optional<std::filesystem::path> OpenFile(const OpenFileRequest& request) override {
     requests_.push_back(request);

@@ -26,6 +26,8 @@ class ScriptedMessages : public MessageService {
 
   const std::vector<Message>& Shown() const { return shown_; }
   bool AllAnswersUsed() const { return answers_.empty(); }
+  // Drops the answers no message asked for.
+  void ForgetAnswers() { answers_.clear(); }
 
  private:
   std::deque<MessageButton> answers_;
