@@ -31,6 +31,8 @@
 #include "mainwindow/preview_page.h"
 #include "mainwindow/qt_file_dialog_service.h"
 #include "mainwindow/qt_progress_service.h"
+#include "mainwindow/recovery_keeper.h"
+#include "mainwindow/recovery_offer.h"
 #include "mainwindow/scroll_page.h"
 #include "mainwindow/start_failure.h"
 #include "pages/comparison_controls.h"
@@ -223,7 +225,9 @@ void TFrmMain::AttachDataModule(store::TDM1& dataModule) {
   // The list needs only NT_TBL_MAIN, read before the others.
   BindGrid(*listPage_->Grid(), dataModule.main(),
            {{"REG_NO", QStringLiteral("登録番号"), 80, false}, {"TECH_TITLE", QStringLiteral("技術名称"), 878}});
-  if (dataModule.TablesRead()) {
+  // An edit left by a run that ended without saving is offered back before
+  // the list can be used.
+  if (dataModule.TablesRead() || !store::LeftRecoveryFiles(folder_.Store()).empty()) {
     AwaitTables();
     return;
   }
@@ -259,12 +263,15 @@ bool TFrmMain::AwaitTables() {
 void TFrmMain::StartLifecycle() {
   lifecycle_ = std::make_unique<DossierLifecycle>(*data_, *this, dossierSteps_, messages_);
   emit DataModuleAttached(*data_);
+  recovery_ = std::make_unique<RecoveryKeeper>(*this, *data_, *lifecycle_);
+  OfferRecovery(*this, *data_, *lifecycle_, *recovery_, messages_);
 }
 
 void TFrmMain::DetachDataModule() {
   if (data_ == nullptr) return;
   if (tablesReadPoll_ != nullptr) tablesReadPoll_->stop();
   // The pages were bound only once the store was open whole.
+  recovery_.reset();
   if (lifecycle_) emit DataModuleDetaching();
   lifecycle_.reset();
   QAbstractItemModel* model = listPage_->Grid()->model();
