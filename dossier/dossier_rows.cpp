@@ -51,17 +51,22 @@ Row CurrentRow(Cursor& cursor, const std::vector<int>& positions) {
   return row;
 }
 
-void PutTyped(Row& row, const Cursor& cursor, const std::optional<UnwrittenText>& typed) {
-  if (!typed || typed->cursor != &cursor) return;
-  const Table& table = const_cast<Cursor&>(cursor).table();
-  const int field = table.fieldIndex(typed->field);
-  // Only text: a half-typed number or date is not a value yet.
-  if (field < 0 || !table.fields()[static_cast<std::size_t>(field)].isText()) return;
-  row[static_cast<std::size_t>(field)] = typed->bytes.empty() ? Value() : Value(typed->bytes);
+bool HoldsUnwritten(const Cursor& cursor, const std::vector<UnwrittenText>& unwritten) {
+  return std::any_of(unwritten.begin(), unwritten.end(), [&cursor](const UnwrittenText& u) { return u.cursor == &cursor; });
+}
+
+void PutUnwritten(Row& row, Cursor& cursor, const std::vector<UnwrittenText>& unwritten) {
+  const Table& table = cursor.table();
+  for (const UnwrittenText& text : unwritten) {
+    if (text.cursor != &cursor) continue;
+    const int field = table.fieldIndex(text.field);
+    if (field < 0 || !table.fields()[static_cast<std::size_t>(field)].isText()) continue;
+    row[static_cast<std::size_t>(field)] = text.bytes.empty() ? Value() : Value(text.bytes);
+  }
 }
 
 // The rows shown by the cursors over `table`, their pending rows in place.
-std::vector<Row> ShownRows(TDM1& data, const std::string& table, const std::optional<UnwrittenText>& typed) {
+std::vector<Row> ShownRows(TDM1& data, const std::string& table, const std::vector<UnwrittenText>& unwritten) {
   std::map<RowId, Row> stored;
   std::vector<RowId> order;
   std::vector<Row> inserted;
@@ -78,10 +83,10 @@ std::vector<Row> ShownRows(TDM1& data, const std::string& table, const std::opti
       }
     }
     const bool pending = cursor->state() != CursorState::kBrowse;
-    if (!pending && !(oneRow && cursor->position() >= 0) && !(typed && typed->cursor == cursor)) continue;
+    if (!pending && !(oneRow && cursor->position() >= 0) && !HoldsUnwritten(*cursor, unwritten)) continue;
     if (cursor->state() != CursorState::kInsert && cursor->position() < 0) continue;
     Row row = CurrentRow(*cursor, positions);
-    PutTyped(row, *cursor, typed);
+    PutUnwritten(row, *cursor, unwritten);
     if (cursor->state() == CursorState::kInsert) {
       inserted.push_back(std::move(row));
       continue;
@@ -137,10 +142,10 @@ std::uint64_t Fnv1a(std::uint64_t hash, std::string_view bytes) {
 
 }  // namespace
 
-DossierRows OpenDossierRows(TDM1& data, const std::optional<UnwrittenText>& typed) {
+DossierRows OpenDossierRows(TDM1& data, const std::vector<UnwrittenText>& unwritten) {
   DossierRows rows;
   for (const TableSchema& schema : DossierTableSchemas())
-    rows.push_back({schema.name, data.table(schema.name).fields(), ShownRows(data, schema.name, typed)});
+    rows.push_back({schema.name, data.table(schema.name).fields(), ShownRows(data, schema.name, unwritten)});
   return rows;
 }
 

@@ -3,7 +3,6 @@
 // owned by the copy (no table or arena is shared), so they can be handed to
 // another thread, written to a file and put back into the tables.
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +22,7 @@ struct DossierTableRows {
 // lines (NT_TBL_COMPARE_DETAIL) belong to the dossier by REC_ID.
 using DossierRows = std::vector<DossierTableRows>;
 
-// A text a control holds that has not reached its field yet.
+// A text the controls hold that has not reached its field yet.
 struct UnwrittenText {
   const Cursor* cursor = nullptr;
   std::string field;
@@ -32,8 +31,9 @@ struct UnwrittenText {
 
 // The open dossier's rows as they stand in memory: every cursor's pending
 // row (edit or insert, the views' too) in place of the stored one, and
-// `typed` in its field. The table engine is read on the calling thread.
-DossierRows OpenDossierRows(TDM1& data, const std::optional<UnwrittenText>& typed = std::nullopt);
+// each of `unwritten` in its field (text fields only: a half-typed number
+// or date is no value yet). The table engine is read on the calling thread.
+DossierRows OpenDossierRows(TDM1& data, const std::vector<UnwrittenText>& unwritten = {});
 
 // The rows the tables hold for the dossier `regNo` (pending rows not included).
 DossierRows StoredDossierRows(TDM1& data, std::string_view regNo);

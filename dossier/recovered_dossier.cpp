@@ -27,7 +27,7 @@ void CopyPicturesToNumber(const std::filesystem::path& images, DossierRows& rows
       if (letter.empty()) continue;
       const std::filesystem::path chosen = images / name;
       const std::string copy = PictureCopyName(regNo, letter.front(), chosen);
-      if (CopyPicture(chosen, images / copy)) file = Value(copy);
+      if (copy != name && CopyPicture(chosen, images / copy)) file = Value(copy);
     }
   }
 }

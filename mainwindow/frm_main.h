@@ -76,6 +76,7 @@ class TFrmMain : public QWidget, public LifecycleForm {
   ExchangeActions& Exchange() { return exchange_; }
   // Controls of the entry pages join the lifecycle here.
   void AddDossierSteps(DossierSteps& steps) { dossierSteps_.Add(steps); }
+  const DossierStepList& StepList() const { return dossierSteps_; }
 
   // The help text read at start (also shown by the help window).
   const HelpText& Help() const { return help_; }

@@ -18,9 +18,8 @@
 namespace tessaline {
 namespace {
 
-// The text the focused control holds that has not reached its field yet.
-std::optional<store::UnwrittenText> UnwrittenTextOfFocus() {
-  QWidget* focus = QApplication::focusWidget();
+// The text a focused control holds that has not reached its field yet.
+std::optional<store::UnwrittenText> UnwrittenTextOf(QWidget* focus) {
   const auto take = [](const auto* control) -> std::optional<store::UnwrittenText> {
     const std::optional<std::string> bytes = control->unwrittenBytes();
     if (!bytes || control->cursor() == nullptr) return std::nullopt;
@@ -88,7 +87,13 @@ void RecoveryKeeper::TakeSnapshot() {
   changed_ = false;
   sinceSnapshot_.start();
   store::RecoveryState state;
-  state.rows = store::OpenDossierRows(data_, UnwrittenTextOfFocus());
+  // What the controls hold: the steps' texts first, the focused control's last.
+  std::vector<store::UnwrittenText> unwritten = form_.StepList().UnwrittenTexts();
+  // The control focused in the main window keeps its text also while another
+  // window (a dialog) is the active one.
+  for (QWidget* focus : {form_.focusWidget(), QApplication::focusWidget()})
+    if (auto typed = UnwrittenTextOf(focus)) unwritten.push_back(std::move(*typed));
+  state.rows = store::OpenDossierRows(data_, unwritten);
   state.regNo = store::FieldText(store::FirstRowValue(state.rows, "NT_TBL_MAIN", "REG_NO"));
   state.newDossier = form_.RecordTypeIndex() == TFrmMain::kNewDossier;
   state.title = store::FieldText(store::FirstRowValue(state.rows, "NT_TBL_MAIN", "TECH_TITLE"));

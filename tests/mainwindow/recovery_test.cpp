@@ -202,6 +202,25 @@ class RecoveryTest : public QObject {
              std::string("Recovered title"));
   }
 
+  void theQuestionComesBeforeTheListEvenWhileTablesAreStillRead() {
+    const auto crashed = CrashedNewDossier("Background");
+    const tessaline::ProgramFolder folder(RootOf(*crashed));
+    tessaline::test::ScriptedMessages messages;
+    tessaline::TFrmMain form(folder, messages);
+    store::TDM1 data(folder, messages);
+    // The other tables are read only once something waits for them.
+    data.StartReadingWhenWaitedFor();
+    QCOMPARE(data.DataModuleCreate(store::TableReading::kMainFirst), store::StartResult::kOpened);
+    QVERIFY(!data.TablesRead());
+    messages.Answer(kYes);
+    form.AttachDataModule(data);
+    QCOMPARE(messages.Shown().size(), std::size_t{1});
+    QVERIFY(!form.OnListPage());
+    QCOMPARE(Title(form).text(), QStringLiteral("Background"));
+    form.DetachDataModule();
+    data.CloseTables();
+  }
+
   void aRecoveredNewDossierGetsANumberNotTakenMeanwhile() {
     const auto crashed = CrashedNewDossier("Mine");
     const fs::path root = RootOf(*crashed);
