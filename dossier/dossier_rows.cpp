@@ -132,14 +132,6 @@ std::vector<RowId> StoredRowIds(TDM1& data, const std::string& table, std::strin
   return ids;
 }
 
-std::uint64_t Fnv1a(std::uint64_t hash, std::string_view bytes) {
-  for (const char c : bytes) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 0x100000001b3ULL;
-  }
-  return hash;
-}
-
 }  // namespace
 
 DossierRows OpenDossierRows(TDM1& data, const std::vector<UnwrittenText>& unwritten) {
@@ -201,13 +193,25 @@ DossierRows RenumberedRows(DossierRows rows, std::string_view regNo) {
   return rows;
 }
 
+std::uint64_t Fingerprint(std::string_view bytes, std::uint64_t hash) {
+  for (const char c : bytes) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 0x100000001b3ULL;
+  }
+  return hash;
+}
+
+std::string EncodedRows(const DossierTableRows& rows) {
+  std::vector<const std::vector<Value>*> pointers;
+  for (const Row& row : rows.rows) pointers.push_back(&row);
+  return EncodeMergedRows(PacketVersionFor(rows.fields), rows.fields, {}, pointers);
+}
+
 std::string RowsDigest(const DossierRows& rows) {
-  std::uint64_t hash = 0xcbf29ce484222325ULL;
+  std::uint64_t hash = Fingerprint({});
   for (const DossierTableRows& copy : rows) {
-    std::vector<const std::vector<Value>*> pointers;
-    for (const Row& row : copy.rows) pointers.push_back(&row);
-    hash = Fnv1a(hash, copy.table);
-    hash = Fnv1a(hash, EncodeMergedRows(PacketVersionFor(copy.fields), copy.fields, {}, pointers));
+    hash = Fingerprint(copy.table, hash);
+    hash = Fingerprint(EncodedRows(copy), hash);
   }
   char text[17];
   std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));

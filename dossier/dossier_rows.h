@@ -3,6 +3,7 @@
 // owned by the copy (no table or arena is shared), so they can be handed to
 // another thread, written to a file and put back into the tables.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,12 @@ void ReplaceDossierRows(TDM1& data, std::string_view regNo, const DossierRows& r
 // The same rows under another registration number (and the comparison id
 // that follows from it).
 DossierRows RenumberedRows(DossierRows rows, std::string_view regNo);
+
+// The rows as a table file holds them (a merged `.cds` packet).
+std::string EncodedRows(const DossierTableRows& rows);
+
+// A 64-bit FNV-1a fingerprint of `bytes`, continuing `hash`.
+std::uint64_t Fingerprint(std::string_view bytes, std::uint64_t hash = 0xcbf29ce484222325ULL);
 
 // A short fingerprint of the rows as the table files would hold them: equal
 // for equal rows, different (all but certainly) for any difference.

@@ -18,15 +18,6 @@ constexpr std::string_view kHeaderSection = "RECOVERY";
 constexpr std::string_view kEndMark = "END!";
 constexpr std::string_view kExtension = ".rcv";
 
-std::uint64_t Checksum(std::string_view bytes) {
-  std::uint64_t hash = 0xcbf29ce484222325ULL;
-  for (const char c : bytes) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 0x100000001b3ULL;
-  }
-  return hash;
-}
-
 void PutU32(std::string& out, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
@@ -49,13 +40,10 @@ const std::vector<FieldDef>& HeaderFields() {
   return fields;
 }
 
-void PutSection(std::string& out, std::string_view name, const std::vector<FieldDef>& fields,
-                const std::vector<Row>& rows) {
-  std::vector<const std::vector<Value>*> pointers;
-  for (const Row& row : rows) pointers.push_back(&row);
-  const std::string packet = EncodeMergedRows(PacketVersionFor(fields), fields, {}, pointers);
-  out.push_back(static_cast<char>(name.size()));
-  out += name;
+void PutSection(std::string& out, const DossierTableRows& rows) {
+  const std::string packet = EncodedRows(rows);
+  out.push_back(static_cast<char>(rows.table.size()));
+  out += rows.table;
   PutU32(out, static_cast<std::uint32_t>(packet.size()));
   out += packet;
 }
@@ -82,10 +70,10 @@ std::string EncodeRecoveryState(const RecoveryState& state) {
   const Row header = {Text(state.regNo),  Text(state.newDossier ? "1" : "0"), Text(state.title),
                       Text(state.writtenAt), Text(state.page), Text(state.saveState ? "1" : "0"),
                       Text(state.storedDigest)};
-  PutSection(out, kHeaderSection, HeaderFields(), {header});
-  for (const DossierTableRows& table : state.rows) PutSection(out, table.table, table.fields, table.rows);
+  PutSection(out, {std::string(kHeaderSection), HeaderFields(), {header}});
+  for (const DossierTableRows& table : state.rows) PutSection(out, table);
   out += kEndMark;
-  PutU64(out, Checksum(out));
+  PutU64(out, Fingerprint(out));
   return out;
 }
 
@@ -95,7 +83,7 @@ RecoveryState DecodeRecoveryState(std::string_view bytes) {
     throw RecoveryFileError("not a recovery file");
   const std::size_t end = bytes.size() - kTrailer;
   if (bytes.substr(end, kEndMark.size()) != kEndMark) throw RecoveryFileError("the file is cut short");
-  if (GetLittleEndian(bytes, end + kEndMark.size(), 8) != Checksum(bytes.substr(0, end + kEndMark.size())))
+  if (GetLittleEndian(bytes, end + kEndMark.size(), 8) != Fingerprint(bytes.substr(0, end + kEndMark.size())))
     throw RecoveryFileError("the checksum does not match");
   RecoveryState state;
   bool headerRead = false;
