@@ -52,6 +52,9 @@ void OpenRecovered(TFrmMain& form, store::TDM1& data, DossierLifecycle& lifecycl
     data.main().cancel();
     rows = store::RenumberedRows(std::move(rows), regNo);
     store::CopyPicturesToNumber(data.folder().Images(), rows, regNo);
+    // The stored dossier keeps its own pictures: those the edit set aside
+    // get their names back (the edit's own went along as copies).
+    if (!state.newDossier) RestorePendingPictures(data.folder().Images(), state.regNo);
   }
   RecoveredDossier recovered{regNo, store::StoredDossierRows(data, regNo), same ? state.storedDigest : "", file};
   store::ReplaceDossierRows(data, regNo, rows);

@@ -14,6 +14,7 @@
 #include "store/table.h"
 #include "tests/mainwindow/lifecycle_fixture.h"
 #include "tests/mainwindow/typing.h"
+#include "tests/support/scripted_file_dialogs.h"
 #include "widgets/db_edit.h"
 #include "widgets/db_memo.h"
 
@@ -312,6 +313,65 @@ class RecoveryTest : public QObject {
       QCOMPARE(FieldInFile(storeFolder, "NT_TBL_MAIN", "REG_NO", regNo, "TECH_TITLE"), left);
       QCOMPARE(FieldInFile(storeFolder, "NT_TBL_MAIN", "REG_NO", other, "TECH_TITLE"), std::string("Edited"));
     }
+  }
+
+  void aDossierChangedMeanwhileKeepsItsPictureAndTheEditTakesACopy() {
+    std::unique_ptr<QTemporaryDir> crashed;
+    std::string regNo;
+    const std::string stored = "the stored picture";
+    const std::string chosenBytes = std::string("\xFF\xD8\xFF\xC0\x00\x11\x08\x00\x0A\x00\x0A", 11) + "chosen";
+    {
+      LifecycleSession s(kDossiers);
+      tessaline::test::ScriptedFileDialogs dialogs;
+      s.Form().SetFileDialogs(dialogs);
+      s.Form().AttachDataModule(s.Data());  // the slots ask through the scripted dialogs
+      s.Data().main().moveTo(4);
+      regNo = s.Data().main().fieldText("REG_NO");
+      std::ofstream(s.Images() / (regNo + "A.jpg"), std::ios::binary) << stored;
+      auto& slotA = s.Data().cursor("NT_TBL_INFO_IMAGES1");
+      slotA.edit();
+      slotA.setValue("REG_NO", regNo);
+      slotA.setValue("IMAGES_TYPE", "A");
+      slotA.setValue("IMAGES_FILE", regNo + "A.jpg");
+      slotA.setValue("IMAGES_ORIGINAL", "site.jpg");
+      slotA.post();
+      QVERIFY(s.Data().WriteChangedTables());  // the store holds the picture row
+      s.Form().DisablePost();
+
+      Action(s.Form(), "ActEdit")->trigger();
+      s.Messages().Answer(kOk);
+      s.Messages().Answer(kOk);
+      Button(s.Form(), "BtnCancelPICTURE_A")->click();  // set aside
+      const fs::path chosen = s.Root() / "new.jpg";
+      std::ofstream(chosen, std::ios::binary) << chosenBytes;
+      dialogs.Choose(chosen);
+      s.Messages().Answer(kOk);
+      Button(s.Form(), "BtnPICTURE_A")->click();
+      QVERIFY(s.Form().PostButtonEnabled());
+      KeepNow(s.Form());
+      crashed = CrashCopy(s.Root());
+    }
+    const fs::path root = RootOf(*crashed);
+    // Meanwhile another program changed the stored dossier's name.
+    auto table = store::Table::Open("NT_TBL_MAIN", root / "FLATT_FILES" / "NT_TBL_MAIN.cds");
+    for (const store::RowId id : table->rowIds()) {
+      if (store::FieldText(table->row(id)[0]) != regNo) continue;
+      store::Row row = table->row(id);
+      row[1] = store::Value("Imported");
+      table->updateRow(id, row);
+    }
+    table->save();
+
+    ProgramOnFolder again(root);
+    again.messages.Answer(kYes);
+    again.Start();
+    const std::string newNumber = again.data->main().fieldText("REG_NO");
+    QVERIFY(newNumber != regNo);
+    const fs::path images = root / "Images";
+    QCOMPARE(tessaline::test::ReadBytes(images / (regNo + "A.jpg")), stored);
+    QVERIFY(!fs::exists(images / ("_" + regNo + "A.jpg")));
+    QCOMPARE(again.data->cursor("NT_TBL_INFO_IMAGES1").fieldText("IMAGES_FILE"), newNumber + "A.jpg");
+    QCOMPARE(tessaline::test::ReadBytes(images / (newNumber + "A.jpg")), chosenBytes);
   }
 
   void discardingARecoveredEditLeavesTheDossierAsStored() {
