@@ -93,6 +93,23 @@ std::map<std::string, std::vector<std::string>> DossierRowsInFiles(const fs::pat
   return rows;
 }
 
+// Another program (an import, the command line) renames the stored
+// dossier to "Imported", or deletes it.
+void ChangeMeanwhile(const fs::path& storeFolder, const std::string& regNo, bool deleteIt) {
+  auto table = store::Table::Open("NT_TBL_MAIN", storeFolder / "NT_TBL_MAIN.cds");
+  for (const store::RowId id : table->rowIds()) {
+    if (store::FieldText(table->row(id)[0]) != regNo) continue;
+    if (deleteIt) {
+      table->removeRow(id);
+      continue;
+    }
+    store::Row row = table->row(id);
+    row[1] = store::Value("Imported");
+    table->updateRow(id, row);
+  }
+  table->save();
+}
+
 }  // namespace
 
 class RecoveryTest : public QObject {
@@ -277,20 +294,7 @@ class RecoveryTest : public QObject {
     }
     const fs::path root = RootOf(*crashed);
     const fs::path storeFolder = root / "FLATT_FILES";
-    if (!meanwhile.isEmpty()) {
-      auto table = store::Table::Open("NT_TBL_MAIN", storeFolder / "NT_TBL_MAIN.cds");
-      for (const store::RowId id : table->rowIds()) {
-        if (store::FieldText(table->row(id)[0]) != regNo) continue;
-        if (meanwhile == "delete") {
-          table->removeRow(id);
-        } else {
-          store::Row row = table->row(id);
-          row[1] = store::Value("Imported");
-          table->updateRow(id, row);
-        }
-      }
-      table->save();
-    }
+    if (!meanwhile.isEmpty()) ChangeMeanwhile(storeFolder, regNo, meanwhile == "delete");
     {
       ProgramOnFolder again(root);
       again.messages.Answer(kYes);
@@ -352,15 +356,7 @@ class RecoveryTest : public QObject {
       crashed = CrashCopy(s.Root());
     }
     const fs::path root = RootOf(*crashed);
-    // Meanwhile another program changed the stored dossier's name.
-    auto table = store::Table::Open("NT_TBL_MAIN", root / "FLATT_FILES" / "NT_TBL_MAIN.cds");
-    for (const store::RowId id : table->rowIds()) {
-      if (store::FieldText(table->row(id)[0]) != regNo) continue;
-      store::Row row = table->row(id);
-      row[1] = store::Value("Imported");
-      table->updateRow(id, row);
-    }
-    table->save();
+    ChangeMeanwhile(root / "FLATT_FILES", regNo, false);
 
     ProgramOnFolder again(root);
     again.messages.Answer(kYes);
