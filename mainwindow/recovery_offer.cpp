@@ -4,6 +4,7 @@
 
 #include <QTabWidget>
 
+#include "common/atomic_file.h"
 #include "common/cp932_codec.h"
 #include "dossier/recovered_dossier.h"
 #include "mainwindow/dossier_lifecycle.h"
@@ -75,6 +76,9 @@ std::string RecoveryQuestion(const store::RecoveryState& state) {
 
 bool OfferRecovery(TFrmMain& form, store::TDM1& data, DossierLifecycle& lifecycle, RecoveryKeeper& keeper,
                    MessageService& messages) {
+  // A write cut short by a crash leaves its temporary file; the file it was
+  // to replace is whole.
+  store::RemoveLeftoverTemporaryFiles(store::RecoveryFolder(data.folder().Store()));
   for (const std::filesystem::path& file : store::LeftRecoveryFiles(data.folder().Store())) {
     store::RecoveryState state;
     try {

@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include "common/platform.h"
 #include "dossier/recovery_file.h"
 #include "mainwindow/recovery_keeper.h"
 #include "mainwindow/recovery_offer.h"
@@ -426,6 +427,10 @@ class RecoveryTest : public QObject {
     std::string bytes = tessaline::test::ReadBytes(file);
     bytes[bytes.size() / 2] ^= 0x5A;
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    // And a write the crash cut short.
+    const fs::path leftover = file.parent_path() / (file.filename().string() + ".tmp-" +
+                                                    std::string(tessaline::platform::kUniqueNameLength, 'x'));
+    std::ofstream(leftover, std::ios::binary) << "half";
 
     ProgramOnFolder again(root);
     again.Start();
@@ -438,7 +443,7 @@ class RecoveryTest : public QObject {
     std::vector<fs::path> kept;
     for (const auto& entry : fs::directory_iterator(store::RecoveryFolder(root / "FLATT_FILES")))
       kept.push_back(entry.path());
-    QCOMPARE(kept.size(), std::size_t{1});
+    QCOMPARE(kept.size(), std::size_t{1});  // the leftover is gone
     QCOMPARE(tessaline::test::ReadBytes(kept.front()), bytes);  // never deleted
     QVERIFY(shown.text.find(kept.front().string()) != std::string::npos);
   }
