@@ -259,6 +259,7 @@ bool DossierLifecycle::ChkCmpSheet() {
 // ---- user operations -----------------------------------------------------
 
 void DossierLifecycle::ActNewExecute() {
+  Notify(hooks_.opening);
   form_.SetRecordTypeIndex(0);
   store::Cursor& mainCursor = data_.main();
   if (mainCursor.state() == CursorState::kEdit) mainCursor.settle();
@@ -304,6 +305,7 @@ void DossierLifecycle::ActEditExecute() {
     ActNewExecute();
     return;
   }
+  Notify(hooks_.opening);
   const std::string regNo = RegNo();
   store::Cursor& compare = Cursor("NT_TBL_COMPARE_MAIN");
   if (compare.isEmpty("REC_ID")) {
@@ -363,6 +365,7 @@ bool DossierLifecycle::Store() {
   }
   // The cleared pictures go only once the rows without them are on disk.
   DeletePendingPictures(data_.folder().Images());
+  Notify(hooks_.stored);
   return true;
 }
 
@@ -391,6 +394,7 @@ bool DossierLifecycle::Discard() {
   if (form_.RecordTypeIndex() != 0) {
     CancelDossier();
     mainCursor.cancel();
+    Notify(hooks_.discarded);
     return false;
   }
   DropNewDossierRows();
@@ -400,6 +404,7 @@ bool DossierLifecycle::Discard() {
     mainCursor.cancel();
   }
   ReportWriteFailures();
+  Notify(hooks_.discarded);
   return true;
 }
 
@@ -412,6 +417,7 @@ DossierLifecycle::Outcome DossierLifecycle::SaveOrDiscard(bool& droppedNew) {
       data_.main().cancel();
       droppedNew = true;
     }
+    Notify(hooks_.discarded);
     return Outcome::kDone;
   }
   switch (messages_.Show({kConfirm, kSaveQuestion, MessageIcon::Information, kYes | kNo | kCancel})) {
@@ -466,6 +472,7 @@ bool DossierLifecycle::FormCloseQuery() {
       droppedNew = true;
     }
     data_.main().cancel();
+    Notify(hooks_.discarded);
   } else if (SaveOrDiscard(droppedNew) == Outcome::kStay) {
     return false;
   }

@@ -10,6 +10,7 @@
 // posted, SaveDossier before the tables are stored, CheckDossier as the
 // check chain before every save.
 
+#include <functional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -33,12 +34,22 @@ class LifecycleForm : public FormState {
   virtual void FocusDossierTitle() = 0;
 };
 
+// Moments others follow (the recovery file): a dossier is about to open,
+// its rows are stored on disk, its edits were given up.
+struct LifecycleHooks {
+  std::function<void()> opening;
+  std::function<void()> stored;
+  std::function<void()> discarded;
+};
+
 class DossierLifecycle {
  public:
   DossierLifecycle(store::TDM1& data, LifecycleForm& form, DossierStepList& steps, MessageService& messages);
   ~DossierLifecycle();
   DossierLifecycle(const DossierLifecycle&) = delete;
   DossierLifecycle& operator=(const DossierLifecycle&) = delete;
+
+  void SetHooks(LifecycleHooks hooks) { hooks_ = std::move(hooks); }
 
   // The user's operations.
   void ActNewExecute();
@@ -96,7 +107,12 @@ class DossierLifecycle {
   LifecycleForm& form_;
   DossierStepList& steps_;
   MessageService& messages_;
+  void Notify(const std::function<void()>& hook) {
+    if (hook) hook();
+  }
+
   bool descriptionOneShot_ = false;
+  LifecycleHooks hooks_;
   std::vector<std::pair<store::Cursor*, int>> subscriptions_;
 };
 

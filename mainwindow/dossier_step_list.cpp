@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "dossier/dossier_rows.h"
+
 namespace tessaline {
 
 void DossierStepList::Remove(const DossierSteps& steps) { std::erase(steps_, &steps); }
@@ -16,6 +18,12 @@ void DossierStepList::EditDossier() {
 
 void DossierStepList::SaveDossier() {
   for (DossierSteps* steps : steps_) steps->SaveDossier();
+}
+
+std::vector<store::UnwrittenText> DossierStepList::UnwrittenTexts() const {
+  std::vector<store::UnwrittenText> texts;
+  for (const DossierSteps* steps : steps_) steps->UnwrittenTexts(texts);
+  return texts;
 }
 
 bool DossierStepList::CheckDossier() {

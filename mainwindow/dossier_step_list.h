@@ -20,6 +20,7 @@ class DossierStepList {
   void SaveDossier();
   // Stops at the first set whose checks fail.
   bool CheckDossier();
+  std::vector<store::UnwrittenText> UnwrittenTexts() const;
 
  private:
   std::vector<DossierSteps*> steps_;

@@ -31,6 +31,8 @@
 #include "mainwindow/preview_page.h"
 #include "mainwindow/qt_file_dialog_service.h"
 #include "mainwindow/qt_progress_service.h"
+#include "mainwindow/recovery_keeper.h"
+#include "mainwindow/recovery_offer.h"
 #include "mainwindow/remembered_layout.h"
 #include "mainwindow/scroll_page.h"
 #include "mainwindow/start_failure.h"
@@ -223,7 +225,9 @@ void TFrmMain::AttachDataModule(store::TDM1& dataModule) {
   // The list needs only NT_TBL_MAIN, read before the others.
   listPage_->ShowDossiers(dataModule);
   RestoreColumnWidths(*listPage_->Grid());
-  if (dataModule.TablesRead()) {
+  // An edit left by a run that ended without saving is offered back before
+  // the list can be used.
+  if (dataModule.TablesRead() || !store::LeftRecoveryFiles(folder_.Store()).empty()) {
     AwaitTables();
     return;
   }
@@ -260,12 +264,15 @@ void TFrmMain::StartLifecycle() {
   listPage_->Reload();  // with what the tables read after NT_TBL_MAIN give it
   lifecycle_ = std::make_unique<DossierLifecycle>(*data_, *this, dossierSteps_, messages_);
   emit DataModuleAttached(*data_);
+  recovery_ = std::make_unique<RecoveryKeeper>(*this, *data_, *lifecycle_);
+  OfferRecovery(*this, *data_, *lifecycle_, *recovery_, messages_);
 }
 
 void TFrmMain::DetachDataModule() {
   if (data_ == nullptr) return;
   if (tablesReadPoll_ != nullptr) tablesReadPoll_->stop();
   // The pages were bound only once the store was open whole.
+  recovery_.reset();
   if (lifecycle_) emit DataModuleDetaching();
   lifecycle_.reset();
   listPage_->Clear();

@@ -29,6 +29,7 @@ namespace tessaline {
 
 class ListPage;
 class PreviewPage;
+class RecoveryKeeper;
 class ScrollPage;
 class TFrmCompare;
 class TFrmCostType;
@@ -65,6 +66,8 @@ class TFrmMain : public QWidget, public LifecycleForm {
   // Lets go of the store's cursors (before the data module closes or ends).
   void DetachDataModule();
   DossierLifecycle* Lifecycle() const { return lifecycle_.get(); }
+  // Keeps the open dossier's recovery file (while the lifecycle runs).
+  RecoveryKeeper* Recovery() const { return recovery_.get(); }
   // The file dialogs the pages use (Qt's unless replaced before the store is attached).
   void SetFileDialogs(FileDialogService& dialogs) { dialogs_ = &dialogs; }
   // How waits are shown (Qt's progress dialog unless replaced).
@@ -73,6 +76,7 @@ class TFrmMain : public QWidget, public LifecycleForm {
   ExchangeActions& Exchange() { return exchange_; }
   // Controls of the entry pages join the lifecycle here.
   void AddDossierSteps(DossierSteps& steps) { dossierSteps_.Add(steps); }
+  const DossierStepList& StepList() const { return dossierSteps_; }
 
   // The help text read at start (also shown by the help window).
   const HelpText& Help() const { return help_; }
@@ -165,6 +169,7 @@ class TFrmMain : public QWidget, public LifecycleForm {
   bool storeFailed_ = false;
   DossierStepList dossierSteps_;
   std::unique_ptr<DossierLifecycle> lifecycle_;
+  std::unique_ptr<RecoveryKeeper> recovery_;
   bool changingPageItself_ = false;
   pages::EntryPages* entryFields_ = nullptr;
   TFrmCompare* compare_ = nullptr;

@@ -5,7 +5,13 @@
 // order; each group of controls (fields, classification, conditions, text
 // tables, pictures, patents, comparison …) registers its own.
 
+#include <vector>
+
 namespace tessaline {
+
+namespace store {
+struct UnwrittenText;
+}
 
 class DossierSteps {
  public:
@@ -20,6 +26,9 @@ class DossierSteps {
   // The checks run before saving; false after showing the first failure's
   // message and sending the user to the field.
   virtual bool CheckDossier() { return true; }
+  // What those controls hold that SaveDossier would write, as it stands,
+  // writing nothing (the recovery snapshot takes it while the user types).
+  virtual void UnwrittenTexts(std::vector<store::UnwrittenText>& /*texts*/) const {}
 };
 
 }  // namespace tessaline

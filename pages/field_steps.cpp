@@ -5,6 +5,7 @@
 
 #include "common/number_text.h"
 #include "dossier/dossier_format_checks.h"
+#include "dossier/dossier_rows.h"
 #include "dossier/entry_controls.h"
 #include "dossier/post_code.h"
 #include "pages/entry_pages.h"
@@ -65,13 +66,24 @@ void FieldSteps::EditDossier() {
   ShowOtherGoal();
 }
 
+std::optional<std::string> FieldSteps::ChangedPostCode(const char* field, const char* first,
+                                                       const char* second) const {
+  const QString joined = JoinPostCode(Text(first), Text(second));
+  if (FromSjis(dm_.cursor("NT_TBL_DETAIL").fieldText(field)) == joined) return std::nullopt;
+  return ToSjis(joined).value_or(std::string());
+}
+
 void FieldSteps::SaveDossier() {
   store::Cursor& detail = dm_.cursor("NT_TBL_DETAIL");
-  for (const PostCodeEdits& edits : kPostCodeEdits) {
-    const QString joined = JoinPostCode(Text(edits.first), Text(edits.second));
-    if (FromSjis(detail.fieldText(edits.field)) == joined) continue;
-    detail.setValue(edits.field, ToSjis(joined).value_or(std::string()));
-  }
+  for (const PostCodeEdits& edits : kPostCodeEdits)
+    if (const auto joined = ChangedPostCode(edits.field, edits.first, edits.second)) detail.setValue(edits.field, *joined);
+}
+
+void FieldSteps::UnwrittenTexts(std::vector<store::UnwrittenText>& texts) const {
+  const store::Cursor& detail = dm_.cursor("NT_TBL_DETAIL");
+  for (const PostCodeEdits& edits : kPostCodeEdits)
+    if (const auto joined = ChangedPostCode(edits.field, edits.first, edits.second))
+      texts.push_back({&detail, edits.field, *joined});
 }
 
 void FieldSteps::PutChecks(CheckChain& chain) {

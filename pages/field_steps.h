@@ -3,6 +3,9 @@
 // and joined into their fields, the record counts and the "その他" goal of
 // an opened dossier, and their format checks before saving.
 
+#include <optional>
+#include <string>
+
 #include <QString>
 
 #include "common/message_service.h"
@@ -29,11 +32,14 @@ class FieldSteps : public DossierSteps {
   void NewDossier() override;
   void EditDossier() override;
   void SaveDossier() override;
+  void UnwrittenTexts(std::vector<store::UnwrittenText>& texts) const override;
   // The format checks of these fields, each at its place of the chain.
   void PutChecks(CheckChain& chain);
 
  private:
   QString Text(const char* control) const;
+  // The post code the two edits of `field` hold when it differs from the field's.
+  std::optional<std::string> ChangedPostCode(const char* field, const char* first, const char* second) const;
   void ShowOtherGoal();
 
   EntryPages& pages_;

@@ -12,6 +12,7 @@
 #include "common/blank_rule.h"
 #include "common/text_width.h"
 #include "dossier/dossier_format_checks.h"
+#include "dossier/dossier_rows.h"
 #include "dossier/text_table.h"
 #include "dossier/text_table_names.h"
 #include "pages/entry_pages.h"
@@ -19,6 +20,7 @@
 #include "pages/key_filters.h"
 #include "pages/shown_controls.h"
 #include "store/data_module.h"
+#include "store/value_ops.h"
 #include "widgets/db_memo.h"
 #include "widgets/edit.h"
 #include "widgets/key_hooks.h"
@@ -244,13 +246,27 @@ void TextTables::SaveDossier() {
   for (int t = 0; t < kTableCount; ++t) SaveTable(static_cast<Table>(t));
 }
 
+std::string TextTables::HeldText(Table table) const {
+  const TextTableParts& parts = parts_[static_cast<std::size_t>(table)];
+  const std::string title = ToSjis(OneLine(parts.title->text())).value_or(std::string());
+  return TableText(parts.grid->cells(), parts.colCount->text().toStdString(), parts.rowCount->text().toStdString(),
+                   title);
+}
+
+void TextTables::UnwrittenTexts(std::vector<store::UnwrittenText>& texts) const {
+  for (int t = 0; t < kTableCount; ++t) {
+    const DBMemo& memo = *parts_[static_cast<std::size_t>(t)].memo;
+    if (memo.cursor() == nullptr) continue;
+    const std::string text = memo.link().toStoredForm(HeldText(static_cast<Table>(t)));
+    if (text != store::FieldText(memo.link().value())) texts.push_back({memo.cursor(), memo.link().fieldName(), text});
+  }
+}
+
 void TextTables::SaveTable(Table table) {
   TextTableParts& parts = parts_[static_cast<std::size_t>(table)];
   store::Cursor& description = dm_.cursor("NT_TBL_DESCRIPTION");
   if (description.state() == store::CursorState::kBrowse) description.edit();
-  const std::string title = ToSjis(OneLine(parts.title->text())).value_or(std::string());
-  const std::string text = TableText(parts.grid->cells(), parts.colCount->text().toStdString(),
-                                     parts.rowCount->text().toStdString(), title);
+  const std::string text = HeldText(table);
   QString shown = FromSjis(text);
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   parts.memo->setText(shown);

@@ -104,6 +104,7 @@ class TextTables : public QObject, public DossierSteps {
   void NewDossier() override { LoadTables(); }
   void EditDossier() override { LoadTables(); }
   void SaveDossier() override;
+  void UnwrittenTexts(std::vector<store::UnwrittenText>& texts) const override;
   // The five length checks, each at its place of the chain; a failure
   // scrolls the page so that the grid shows.
   void PutChecks(CheckChain& chain);
@@ -111,6 +112,8 @@ class TextTables : public QObject, public DossierSteps {
   const TextTableParts& Parts(Table table) const { return parts_.at(static_cast<std::size_t>(table)); }
 
   void SaveTable(Table table);
+  // The table's text as the grid and its edits hold it.
+  std::string HeldText(Table table) const;
   void LoadTable(Table table);
   void LoadTables();
   // The scroll position of the grid's page that brings the grid into view.

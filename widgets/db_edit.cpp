@@ -58,6 +58,13 @@ bool DBEdit::flush() {
   return true;
 }
 
+std::optional<std::string> DBEdit::unwrittenBytes() const {
+  if (!link_.bound() || !pending_) return std::nullopt;
+  std::optional<std::string> bytes = ToSjis(text());
+  if (bytes) *bytes = link_.toStoredForm(std::move(*bytes));
+  return bytes;
+}
+
 TRightDBEdit::TRightDBEdit(MessageService& messages, QWidget* parent) : DBEdit(messages, parent) {
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }

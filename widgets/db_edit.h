@@ -8,6 +8,8 @@
 // `textChanged` comes for every change, also when the edit shows the field
 // anew (loading() is then true); `textEdited` only for the user's.
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "widgets/edit.h"
@@ -33,6 +35,9 @@ class DBEdit : public Edit {
   bool loading() const { return loading_; }
   // Writes a text not yet in the field now; false when the field refused it.
   bool flush();
+  // The text not yet in the field, as the field would keep it; nothing when
+  // there is none (or it cannot be stored). Changes nothing.
+  std::optional<std::string> unwrittenBytes() const;
   // After writing, a date field's edit keeps the text as typed, so that the
   // format check before saving sees what the user wrote; an edit that shows
   // an accepted date again in its stored form says so here.

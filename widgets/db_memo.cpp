@@ -120,6 +120,13 @@ std::optional<std::string> DBMemo::storedText(QString* refused) const {
   return ToSjis(text, refused);
 }
 
+std::optional<std::string> DBMemo::unwrittenBytes() const {
+  if (!link_.bound() || !pending_) return std::nullopt;
+  std::optional<std::string> bytes = storedText();
+  if (bytes) *bytes = link_.toStoredForm(std::move(*bytes));
+  return bytes;
+}
+
 bool DBMemo::flush() {
   if (!link_.bound() || !pending_) return true;
   QString refused;

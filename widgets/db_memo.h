@@ -51,6 +51,9 @@ class DBMemo : public QPlainTextEdit {
   void setCaret(int position);
 
   bool flush();
+  // The text not yet in the field, as the field would keep it; nothing when
+  // there is none (or it cannot be stored). Changes nothing.
+  std::optional<std::string> unwrittenBytes() const;
   // A change (the user's or the program's) waits to be written: the text is
   // no longer the field's as last shown or written.
   bool holdsUnwrittenText() const { return pending_; }

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include "mainwindow/recovery_keeper.h"
 #include "mainwindow/scroll_page.h"
 #include "tests/mainwindow/lifecycle_fixture.h"
 #include "widgets/db_edit.h"
@@ -94,6 +95,36 @@ class LifecycleTimingTest : public QObject {
         kDossiers, newMs, numberMs, saveMs, menuMs, dropMs);
     QCOMPARE(s.Data().main().rowCount(), kDossiers + 1);
     for (qint64 ms : {newMs, saveMs, menuMs, dropMs}) QVERIFY(ms < kOperationLimitMs);
+  }
+
+  // Keeping the recovery file adds to the user's thread only its snapshot
+  // (taken at most every two seconds); keys themselves only start a timer.
+  void typingStaysQuickWhileTheEditIsKept() {
+    LifecycleSession s(kDossiers);
+    s.Form().findChild<QAction*>(QStringLiteral("ActNew"))->trigger();
+    auto* title = s.Form().findChild<tessaline::DBEdit*>(QStringLiteral("TECH_TITLE"));
+    title->setFocus();
+    QApplication::processEvents();
+    qint64 slowestKeyMs = 0;
+    QElapsedTimer typing;
+    typing.start();
+    constexpr int kKeys = 200;
+    for (int key = 0; key < kKeys; ++key) {
+      slowestKeyMs = std::max(slowestKeyMs, Milliseconds([&] { QTest::keyClick(title, Qt::Key_A); }));
+      if (key % 50 == 0) QApplication::processEvents();
+    }
+    const double keyMs = static_cast<double>(typing.elapsed()) / kKeys;
+    qint64 slowestSnapshotMs = 0;
+    for (int snapshot = 0; snapshot < 5; ++snapshot) {
+      QTest::keyClick(title, Qt::Key_B);
+      slowestSnapshotMs = std::max(slowestSnapshotMs, Milliseconds([&] { s.Form().Recovery()->WriteNow(); }));
+    }
+    s.Form().Recovery()->WaitForDisk();
+    QVERIFY(!s.Form().Recovery()->File().empty());
+    qInfo("%d dossiers: a key %.2f ms on average (slowest %lld ms); a recovery snapshot on the user's thread %lld ms "
+          "(slowest of 5), at most every %d ms",
+          kDossiers, keyMs, slowestKeyMs, slowestSnapshotMs, tessaline::RecoveryKeeper::kIntervalMs);
+    QVERIFY(slowestSnapshotMs < kOperationLimitMs);
   }
 };
 
