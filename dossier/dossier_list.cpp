@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <numeric>
 #include <unordered_map>
 
 #include <unicode/coll.h>
@@ -175,6 +174,10 @@ DossierSearch::DossierSearch(std::string_view typed)
 bool DossierSearch::Matches(const ListedDossier& dossier) const {
   if (empty_) return true;
   return form_ && dossier.searchable.find(*form_) != std::string::npos;
+}
+
+bool DossierSearch::Marks(std::string_view cp932) const {
+  return !empty_ && form_ && SearchForm(cp932).find(*form_) != std::string::npos;
 }
 
 bool ListedBefore(const ListedDossier& a, const ListedDossier& b, ListColumn column, bool descending) {

@@ -67,6 +67,9 @@ class DossierSearch {
   explicit DossierSearch(std::string_view typed);
   // `dossier` made ready by PrepareSearch.
   bool Matches(const ListedDossier& dossier) const;
+  // Whether `cp932` (one shown text) holds what was searched for; an empty
+  // search marks nothing.
+  bool Marks(std::string_view cp932) const;
 
  private:
   bool empty_ = true;

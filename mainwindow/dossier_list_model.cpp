@@ -7,7 +7,6 @@
 #include <QItemSelectionModel>
 #include <QTableView>
 
-#include "common/search_text.h"
 #include "dossier/classification_names.h"
 #include "store/cursor.h"
 #include "store/data_module.h"
@@ -51,12 +50,11 @@ void DossierListModel::OnCursor(store::CursorEvent event, std::function<void()> 
 }
 
 void DossierListModel::Reload() {
-  store::TDM1& dataModule = dataModule_;
   std::unique_ptr<store::Table> noDetail;
   std::unique_ptr<store::Table> noCodes;
   std::vector<ListedDossier> read =
-      ListDossiers(dataModule.table("NT_TBL_MAIN"), TableOrEmpty(dataModule, "NT_TBL_DETAIL", noDetail),
-                   TableOrEmpty(dataModule, ClassificationCodeTable(1), noCodes));
+      ListDossiers(dataModule_.table("NT_TBL_MAIN"), TableOrEmpty(dataModule_, "NT_TBL_DETAIL", noDetail),
+                   TableOrEmpty(dataModule_, ClassificationCodeTable(1), noCodes));
   ShowProblemCounts(read);
   if (searched_) tessaline::PrepareSearch(read);
   for (std::size_t column = 0; column < kListColumnCount; ++column)
@@ -139,13 +137,13 @@ void DossierListFilter::SetSearch(const QString& typed) {
   if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole});
 }
 
+// The search's own form of what was typed, made once per search, not per
+// painted cell.
 QVariant DossierListFilter::data(const QModelIndex& index, int role) const {
-  if (role != Qt::BackgroundRole || typed_.trimmed().isEmpty()) return QSortFilterProxyModel::data(index, role);
-  const std::optional<std::string> searched = SearchFormOfTyped(typed_.trimmed().toStdString());
+  if (role != Qt::BackgroundRole) return QSortFilterProxyModel::data(index, role);
   const QModelIndex source = mapToSource(index);
-  if (!searched || !source.isValid()) return {};
-  const std::string& shown = list_.Dossier(source.row()).Shown(ColumnOf(source));
-  return SearchForm(shown).find(*searched) != std::string::npos ? QVariant(kFoundMark) : QVariant();
+  if (!source.isValid()) return {};
+  return search_.Marks(list_.Dossier(source.row()).Shown(ColumnOf(source))) ? QVariant(kFoundMark) : QVariant();
 }
 
 void DossierListFilter::sort(int column, Qt::SortOrder order) {

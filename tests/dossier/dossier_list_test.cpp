@@ -88,6 +88,11 @@ TEST(DossierList, SearchFindsEveryWayOfWritingTheSameWord) {
       {"\xF0\x9F\x98\x80", {}},  // a character no dossier can hold
   };
   for (const Case& c : cases) EXPECT_EQ(Found(listed, c.search), c.found) << c.search;
+
+  // The cells the list marks follow the same rule; an empty search marks none.
+  EXPECT_TRUE(DossierSearch("こんくりーと").Marks(Sjis("ｺﾝｸﾘｰﾄ補修工法")));
+  EXPECT_FALSE(DossierSearch("鋼").Marks(Sjis("ABC工法")));
+  EXPECT_FALSE(DossierSearch("").Marks(Sjis("ABC工法")));
 }
 
 // The column's values top to bottom after sorting.
