@@ -1,16 +1,22 @@
 // Resident memory of an open store: a fresh process opens every dossier
 // table of a generated 5,000-dossier store, another one those of an empty
 // store, and each reports its resident set. The figure that counts is the
-// difference, as a ratio to the bytes of the store's table files.
+// difference, as a ratio to the bytes of the store's table files. The same
+// is measured of the whole program: Veltrosa started on a program folder
+// holding either store, its resident set taken once the list is shown,
+// every table read and every dossier's problems counted.
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -49,18 +55,24 @@ struct Resident {
   double peakKb = 0;
 };
 
-// Runs this program again as the child above and reads its answer.
-Resident MeasureInChild(const fs::path& folder) {
+// Runs `program` with `arguments` (the program's name first), what it
+// writes to `stream` (standard output or error) read; `environment` set in
+// the child. Throws unless it exits with 0.
+std::string RunChild(const char* program, const std::vector<std::string>& arguments, int stream,
+                     const std::vector<std::pair<std::string, std::string>>& environment = {}) {
   int pipeFds[2];
   if (::pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
   const pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
-    ::dup2(pipeFds[1], STDOUT_FILENO);
+    ::dup2(pipeFds[1], stream);
     ::close(pipeFds[0]);
     ::close(pipeFds[1]);
-    const std::string dir = folder.string();
-    ::execl("/proc/self/exe", "bench_store_memory", kOpenStore, dir.c_str(), static_cast<char*>(nullptr));
+    for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    ::execv(program, argv.data());
     ::_exit(127);
   }
   ::close(pipeFds[1]);
@@ -71,11 +83,45 @@ Resident MeasureInChild(const fs::path& folder) {
   ::close(pipeFds[0]);
   int status = 0;
   ::waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    throw std::runtime_error(std::string(program) + " failed: " + answer);
+  return answer;
+}
+
+// Runs this program again as the child above and reads its answer.
+Resident MeasureInChild(const fs::path& folder) {
+  const std::string answer = RunChild("/proc/self/exe", {"bench_store_memory", kOpenStore, folder.string()}, STDOUT_FILENO);
   Resident resident;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-      std::sscanf(answer.c_str(), "%lf %lf", &resident.kb, &resident.peakKb) != 2)
+  if (std::sscanf(answer.c_str(), "%lf %lf", &resident.kb, &resident.peakKb) != 2)
     throw std::runtime_error("the store could not be opened in a child process: " + answer);
   return resident;
+}
+
+// A program folder as the build assembles it, without the programs, its
+// table files replaced by those in `store`.
+fs::path MakeProgramFolder(const fs::path& folder, const fs::path& store) {
+  fs::create_directories(folder);
+  for (const auto& entry : fs::directory_iterator(TESSALINE_DIST_DIR))
+    if (!entry.is_regular_file() || (entry.status().permissions() & fs::perms::owner_exec) == fs::perms::none)
+      fs::copy(entry.path(), folder / entry.path().filename(), fs::copy_options::recursive);
+  for (const auto& entry : fs::directory_iterator(store))
+    fs::copy_file(entry.path(), folder / "FLATT_FILES" / entry.path().filename(), fs::copy_options::overwrite_existing);
+  return folder;
+}
+
+// Veltrosa's resident set in kB once it has settled on `folder`.
+double ProgramResidentKb(const fs::path& folder) {
+  const std::string program = (fs::path(TESSALINE_DIST_DIR) / "Veltrosa").string();
+  const std::string answer = RunChild(program.c_str(), {"Veltrosa"}, STDERR_FILENO,
+                                      {{"TESSALINE_HOME", folder.string()},
+                                       {"TESSALINE_QUIT_WHEN_SETTLED", "1"},
+                                       {"QT_QPA_PLATFORM", "offscreen"},
+                                       {"XDG_CONFIG_HOME", (folder / "settings").string()}});
+  const std::size_t at = answer.find("settled, resident ");
+  double kb = 0;
+  if (at == std::string::npos || std::sscanf(answer.c_str() + at, "settled, resident %lf kB", &kb) != 1)
+    throw std::runtime_error("Veltrosa did not tell its resident set: " + answer);
+  return kb;
 }
 
 double FolderBytes(const fs::path& folder) {
@@ -104,6 +150,28 @@ void BM_StoreResidentMemory(benchmark::State& state) {
   fs::remove_all(base);
 }
 BENCHMARK(BM_StoreResidentMemory)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ProgramResidentMemory(benchmark::State& state) {
+  const int dossiers = static_cast<int>(state.range(0));
+  const fs::path base = fs::temp_directory_path() / ("tessaline-bench-program-" + std::to_string(::getpid()));
+  testing::WriteStore(base / "empty-store", 0);
+  testing::WriteStore(base / "full-store", dossiers);
+  const fs::path empty = MakeProgramFolder(base / "empty", base / "empty-store");
+  const fs::path full = MakeProgramFolder(base / "full", base / "full-store");
+  double emptyKb = 0, fullKb = 0;
+  for (auto _ : state) {
+    emptyKb = ProgramResidentKb(empty);
+    fullKb = ProgramResidentKb(full);
+  }
+  const double storeMb = FolderBytes(base / "full-store") / 1e6;
+  const double beyondMb = (fullKb - emptyKb) * 1024 / 1e6;
+  state.counters["empty_MB"] = emptyKb * 1024 / 1e6;
+  state.counters["store_files_MB"] = storeMb;
+  state.counters["beyond_empty_MB"] = beyondMb;
+  state.counters["ratio_to_store_bytes"] = beyondMb / storeMb;
+  fs::remove_all(base);
+}
+BENCHMARK(BM_ProgramResidentMemory)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

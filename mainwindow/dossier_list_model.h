@@ -60,6 +60,10 @@ class DossierListModel : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+ signals:
+  // The state column shows a new count of every dossier's problems.
+  void ProblemsCounted();
+
  private:
   store::TDM1& dataModule_;
   std::vector<int> subscriptions_;

@@ -9,6 +9,7 @@
 
 #include "common/atomic_file.h"
 #include "common/cp932_codec.h"
+#include "common/process_memory.h"
 #include "store/parallel_save.h"
 #include "store/pending_files.h"
 #include "store/registration_numbers.h"
@@ -318,6 +319,8 @@ void TDM1::handOver(Tables tables) {
   highestStoredRegNo_ = 0;
   for (const std::string& name : RegNoTables())
     highestStoredRegNo_ = std::max(highestStoredRegNo_, HighestRegNoIn(table(name)));
+  // What the reading threads decoded the files with is freed by now.
+  ReturnFreedMemory();
 }
 
 StartResult TDM1::restoreFromBackup() {
@@ -466,6 +469,7 @@ bool TDM1::SaveTables(const std::vector<Table*>& tables) {
     return tables.empty();
   }
   const std::vector<std::string> failures = SaveTablesInParallel(tables);
+  ReturnFreedMemory();  // the tables' encoded bytes
   bool written = true;
   for (std::size_t i = 0; i < tables.size(); ++i) {
     const std::string file = tables[i]->path().string();

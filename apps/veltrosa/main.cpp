@@ -14,12 +14,14 @@
 #include <QTableView>
 #include <QTimer>
 
+#include "common/process_memory.h"
 #include "common/program_folder.h"
 #include "common/program_home.h"
 #include "common/program_lock.h"
 #include "dialogs/child_record_forms.h"
 #include "dialogs/dialog_screenshots.h"
 #include "mainwindow/centre_window.h"
+#include "mainwindow/dossier_list_model.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/help_form.h"
 #include "mainwindow/japanese_ui.h"
@@ -118,6 +120,16 @@ int main(int argc, char* argv[]) {
   if (qEnvironmentVariableIsSet("TESSALINE_QUIT_WHEN_SHOWN")) {
     QTimer::singleShot(0, &app, [&sinceStart] {
       std::fprintf(stderr, "list shown after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
+      QApplication::quit();
+    });
+  }
+  // Memory measurement: quit once the list is shown, every table read and
+  // every dossier's problems counted, telling the resident set then.
+  if (qEnvironmentVariableIsSet("TESSALINE_QUIT_WHEN_SETTLED")) {
+    const auto* list = mainForm.findChild<tessaline::DossierListModel*>();
+    if (list == nullptr) return 1;
+    QObject::connect(list, &tessaline::DossierListModel::ProblemsCounted, &app, [] {
+      std::fprintf(stderr, "settled, resident %ld kB\n", tessaline::ResidentKilobytes());
       QApplication::quit();
     });
   }
