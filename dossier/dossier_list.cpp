@@ -22,8 +22,9 @@ using store::Row;
 using store::RowId;
 using store::Table;
 
-constexpr const char* kColumnNames[kListColumnCount] = {"regno", "title", "class", "year", "entry", "state"};
-constexpr const char* kColumnTitles[kListColumnCount] = {"登録番号", "技術名称", "分類", "開発年", "記入年月日", "入力チェック"};
+constexpr const char* kColumnNames[kListColumnCount] = {"regno", "title", "class", "year", "entry", "state", "saved"};
+constexpr const char* kColumnTitles[kListColumnCount] = {"登録番号",   "技術名称",     "分類",      "開発年",
+                                                         "記入年月日", "入力チェック", "最終保存日"};
 constexpr const char* kComplete = "\x8A\xAE\x97\xB9";  // 完了
 constexpr const char* kProblemsSuffix = "\x8C\x8F";      // 件
 
@@ -72,6 +73,7 @@ std::string SortKey(ListColumn column, const std::string& shown, const JapaneseC
       return {};
     case ListColumn::kRegNo:
     case ListColumn::kEntryDate:  // yyyy/mm/dd: the text orders as the date
+    case ListColumn::kSaved:      // and yyyy/mm/dd hh:mm likewise
       break;
   }
   return shown;
@@ -111,7 +113,8 @@ std::optional<ListColumn> ListColumnNamed(std::string_view name) {
   return std::nullopt;
 }
 
-std::vector<ListedDossier> ListDossiers(const Table& main, const Table& detail, const Table& level1Codes) {
+std::vector<ListedDossier> ListDossiers(const Table& main, const Table& detail, const Table& level1Codes,
+                                        const store::SaveDates& saveDates) {
   const int regNo = main.requireField("REG_NO");
   const int title = main.requireField("TECH_TITLE");
   const int subtitle = main.fieldIndex("TECH_SUBTITLE");
@@ -130,16 +133,32 @@ std::vector<ListedDossier> ListDossiers(const Table& main, const Table& detail, 
     d.row = id;
     std::string number = Text(row, regNo);
     const auto classification = classificationTitles.find(Text(row, level1));
-    d.shown = {number, Text(row, title),
+    d.shown = {number,
+               Text(row, title),
                classification == classificationTitles.end() ? std::string() : classification->second,
-               Text(row, year), Text(row, entered), std::string()};
+               Text(row, year),
+               Text(row, entered),
+               std::string(),
+               std::string()};
     const auto found = details.find(number);
     const std::pair<std::string, std::string> none;
     const auto& [sales, conventional] = found == details.end() ? none : found->second;
     d.searched = {std::move(number), d.shown[1], Text(row, subtitle), Text(row, developer), sales, conventional};
     SetProblemCount(d, std::nullopt);
   }
+  SetSaveDates(dossiers, saveDates);
   return dossiers;
+}
+
+void SetSaveDates(std::vector<ListedDossier>& dossiers, const store::SaveDates& saveDates) {
+  const auto c = static_cast<std::size_t>(ListColumn::kSaved);
+  for (ListedDossier& d : dossiers) {
+    const auto saved = saveDates.find(d.Shown(ListColumn::kRegNo));
+    std::string date = saved == saveDates.end() ? std::string() : saved->second;
+    if (date == d.shown[c]) continue;
+    d.shown[c] = std::move(date);
+    d.sortKeyMade[c] = false;
+  }
 }
 
 void SetProblemCount(ListedDossier& dossier, std::optional<int> problems) {

@@ -11,15 +11,16 @@
 #include <string_view>
 #include <vector>
 
+#include "store/save_dates.h"
 #include "store/table.h"
 
 namespace tessaline {
 
-enum class ListColumn { kRegNo, kTitle, kClassification, kDevelopmentYear, kEntryDate, kProblems };
-inline constexpr std::size_t kListColumnCount = 6;
+enum class ListColumn { kRegNo, kTitle, kClassification, kDevelopmentYear, kEntryDate, kProblems, kSaved };
+inline constexpr std::size_t kListColumnCount = 7;
 
 // The column's name on the command line: "regno", "title", "class", "year",
-// "entry", "state".
+// "entry", "state", "saved".
 const char* ListColumnName(ListColumn column);
 // The column's title in the list's header (UTF-8).
 const char* ListColumnTitle(ListColumn column);
@@ -48,13 +49,18 @@ struct ListedDossier {
 
 // The dossiers of the store in stored order; `detail` gives each one's
 // sales company and conventional technology, `level1Codes` (the code table
-// of the first classification level, read whole) the classification title.
+// of the first classification level, read whole) the classification title,
+// `saveDates` when each was last saved.
 std::vector<ListedDossier> ListDossiers(const store::Table& main, const store::Table& detail,
-                                        const store::Table& level1Codes);
+                                        const store::Table& level1Codes, const store::SaveDates& saveDates = {});
 
 // The state column: "完了" for a dossier whose check report lists nothing,
 // else the number of problems it lists ("3件"); empty while not counted.
 void SetProblemCount(ListedDossier& dossier, std::optional<int> problems);
+
+// The date column from `saveDates` anew (a dossier saved or imported since
+// the list was read).
+void SetSaveDates(std::vector<ListedDossier>& dossiers, const store::SaveDates& saveDates);
 
 // Makes what a search of the dossiers, or their sort by `column`, needs.
 void PrepareSearch(std::vector<ListedDossier>& dossiers);

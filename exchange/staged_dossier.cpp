@@ -12,6 +12,7 @@
 #include "store/file_batch.h"
 #include "store/manage_version.h"
 #include "store/registration_numbers.h"
+#include "store/save_dates.h"
 #include "store/store_error.h"
 #include "store/store_files.h"
 #include "store/value_ops.h"
@@ -162,6 +163,11 @@ std::string AppendStagedDossier(store::TDM1& dm, bool otherEdition) {
   store::WriteFilesTogether(files);
   appended.Keep();
   for (store::Table* table : tables) table->markSaved();
+  try {
+    store::RecordSaveDate(dm.folder().Store(), values.regNo);
+  } catch (const store::FileError&) {
+    // The dossier is in the store; only the list's date of it is missing.
+  }
   main.locate({"REG_NO"}, {store::Value(values.regNo)});
   return values.regNo;
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "common/atomic_file.h"
 #include "common/cp932_codec.h"
 #include "common/string_helpers.h"
 #include "dossier/comparison_rows.h"
@@ -10,6 +11,7 @@
 #include "mainwindow/new_dossier_texts.h"
 #include "mainwindow/picture_files.h"
 #include "store/registration_numbers.h"
+#include "store/save_dates.h"
 
 namespace tessaline {
 namespace {
@@ -341,12 +343,14 @@ void DossierLifecycle::ActDellExecute() {
   std::string title = Cp932ToUtf8(mainCursor.fieldText("TECH_TITLE"));
   if (title.empty()) title = RegNo();  // a dossier without a name goes by its number
   if (messages_.Show({kConfirm, "\"" + title + "\"を削除します。", MessageIcon::Question, kYes | kNo}) != kYes) return;
-  DeleteDossierPictures(data_.folder().Images(), RegNo());
+  const std::string regNo = RegNo();
+  DeleteDossierPictures(data_.folder().Images(), regNo);
   DeleteDossierRows();
   mainCursor.deleteRow();
   // Every write of the deletion, the detail tables' too, is told if it failed.
   data_.SaveTable(mainCursor.table());
   ReportWriteFailures();
+  KeepSaveDate(regNo, false);
 }
 
 bool DossierLifecycle::Store() {
@@ -365,8 +369,18 @@ bool DossierLifecycle::Store() {
   }
   // The cleared pictures go only once the rows without them are on disk.
   DeletePendingPictures(data_.folder().Images());
+  KeepSaveDate(RegNo(), true);
   Notify(hooks_.stored);
   return true;
+}
+
+// The list's date of the last save; a failure to keep it loses no data, so
+// it is not told.
+void DossierLifecycle::KeepSaveDate(const std::string& regNo, bool saved) {
+  try {
+    saved ? store::RecordSaveDate(data_.folder().Store(), regNo) : store::ForgetSaveDate(data_.folder().Store(), regNo);
+  } catch (const store::FileError&) {
+  }
 }
 
 bool DossierLifecycle::ReportWriteFailures() {

@@ -55,7 +55,8 @@ void DossierListModel::Reload() {
   std::unique_ptr<store::Table> noCodes;
   std::vector<ListedDossier> read =
       ListDossiers(dataModule_.table("NT_TBL_MAIN"), TableOrEmpty(dataModule_, "NT_TBL_DETAIL", noDetail),
-                   TableOrEmpty(dataModule_, ClassificationCodeTable(1), noCodes));
+                   TableOrEmpty(dataModule_, ClassificationCodeTable(1), noCodes),
+                   store::ReadSaveDates(dataModule_.folder().Store()));
   ShowProblemCounts(read);
   if (searched_) tessaline::PrepareSearch(read);
   for (std::size_t column = 0; column < kListColumnCount; ++column)
@@ -86,6 +87,14 @@ void DossierListModel::ShowProblemCounts(std::vector<ListedDossier>& dossiers) c
     const auto found = problemCounts_.find(dossier.Shown(ListColumn::kRegNo));
     SetProblemCount(dossier, found == problemCounts_.end() ? std::nullopt : std::optional(found->second));
   }
+}
+
+void DossierListModel::RefreshSaveDates() {
+  SetSaveDates(dossiers_, store::ReadSaveDates(dataModule_.folder().Store()));
+  const auto column = ListColumn::kSaved;
+  if (sorted_[static_cast<std::size_t>(column)]) tessaline::PrepareSortKeys(dossiers_, column);
+  const int c = static_cast<int>(column);
+  if (!dossiers_.empty()) emit dataChanged(index(0, c), index(rowCount() - 1, c));
 }
 
 void DossierListModel::PrepareSearch() {

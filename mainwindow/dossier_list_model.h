@@ -48,6 +48,9 @@ class DossierListModel : public QAbstractTableModel {
   // the problems of every stored dossier for the state column.
   void CountProblems();
 
+  // The dates of the last saves read anew from the store's folder.
+  void RefreshSaveDates();
+
   // Makes what a search, or a sort by `column`, needs; a list read anew
   // gets it again at once.
   void PrepareSearch();

@@ -171,7 +171,9 @@ void TFrmMain::ConnectLifecycle() {
     DisablePost();
   });
   connect(actImport_, &QAction::triggered, this, [this] {
-    if (AwaitTables()) exchange_.ActImportExecute(*data_);
+    if (!AwaitTables()) return;
+    exchange_.ActImportExecute(*data_);
+    listPage_->RefreshSaveDates();
   });
 }
 
@@ -361,7 +363,10 @@ bool TFrmMain::PostButtonEnabled() const { return actPost_->isEnabled(); }
 
 bool TFrmMain::OnListPage() const { return pageControl_->currentIndex() == 0; }
 
-void TFrmMain::ShowListPage() { ShowPageItself(listPage_); }
+void TFrmMain::ShowListPage() {
+  listPage_->RefreshSaveDates();  // the dossier left may have been saved
+  ShowPageItself(listPage_);
+}
 
 void TFrmMain::ShowDossierPages() {
   previewPage_->ResetSection();

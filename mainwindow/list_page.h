@@ -41,6 +41,8 @@ class ListPage : public QWidget {
   // Reads the list again (the tables after NT_TBL_MAIN have been read) and
   // from now on counts the problems of the stored dossiers in the background.
   void Reload();
+  // The dates of the last saves, after a save or an import.
+  void RefreshSaveDates();
   // Lets go of the store: the list is empty.
   void Clear();
 

@@ -95,13 +95,14 @@ int List(Context& c) {
   const auto option = [&](const char* name) { return c.options.contains(name) ? c.options.at(name) : std::string(); };
   const std::optional<ListColumn> column =
       c.options.contains("--sort") ? ListColumnNamed(option("--sort")) : std::optional(ListColumn::kRegNo);
-  if (!column) return BadCommandLine(c.err, "--sort takes regno, title, class, year, entry or state");
+  if (!column) return BadCommandLine(c.err, "--sort takes regno, title, class, year, entry, state or saved");
   const bool everyColumn = c.options.contains("--tsv");
   ConsoleMessages messages(c.err, c.answerYes);
   const auto dm = OpenStoreForReading(c, messages);
   if (!dm) return kReportedError;
   std::vector<ListedDossier> dossiers =
-      ListDossiers(dm->table("NT_TBL_MAIN"), dm->table("NT_TBL_DETAIL"), dm->table(ClassificationCodeTable(1)));
+      ListDossiers(dm->table("NT_TBL_MAIN"), dm->table("NT_TBL_DETAIL"), dm->table(ClassificationCodeTable(1)),
+                   store::ReadSaveDates(dm->folder().Store()));
   if (everyColumn || *column == ListColumn::kProblems) {
     for (ListedDossier& dossier : dossiers)
       SetProblemCount(dossier, static_cast<int>(store::CheckReport(*dm, dossier.Shown(ListColumn::kRegNo)).size()));
@@ -263,7 +264,7 @@ const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
       {"list", "[--search TEXT] [--sort COLUMN [--desc]] [--tsv]",
        "登録番号と技術名称を一件一行で表示します。--search は一覧の検索と同じく絞り込み、--sort は列 "
-       "(regno, title, class, year, entry, state) で並べ替え、--tsv は一覧のすべての列を見出し付きで書きます。",
+       "(regno, title, class, year, entry, state, saved) で並べ替え、--tsv は一覧のすべての列を見出し付きで書きます。",
        0, 0, false, List, {"--search", "--sort", "--desc", "--tsv"}},
       {"export", "REG_NO OUT.lzh", "一件の提出用ファイルを作成します。", 2, 2, true, Export},
       {"import", "FILE.lzh…", "提出用ファイルを取り込み、新しい登録番号を表示します。", 1, SIZE_MAX, true, Import},

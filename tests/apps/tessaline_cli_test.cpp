@@ -14,6 +14,7 @@
 #include "common/program_lock.h"
 #include "dossier/testing/older_versions.h"
 #include "exchange/exchange_tables.h"
+#include "store/save_dates.h"
 #include "store/store_files.h"
 #include "store/value_ops.h"
 #include "tests/archive/archive_test_support.h"
@@ -129,11 +130,17 @@ TEST_F(TessalineCli, ListSearchesAndSortsAsTheWindowsListDoes) {
   ASSERT_EQ(tsv.exit, 0) << tsv.err;
   const std::vector<std::string> lines = Lines(tsv.out);
   ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(lines[0], "登録番号\t技術名称\t分類\t開発年\t記入年月日\t入力チェック");
+  EXPECT_EQ(lines[0], "登録番号\t技術名称\t分類\t開発年\t記入年月日\t入力チェック\t最終保存日");
   for (std::size_t l = 1; l < lines.size(); ++l) {
-    EXPECT_EQ(std::count(lines[l].begin(), lines[l].end(), '\t'), 5) << lines[l];
-    const std::size_t problems = Lines(Run({"check", FirstField(lines[l])}).out).size();
-    const std::string state = lines[l].substr(lines[l].rfind('\t') + 1);
+    std::vector<std::string> fields;
+    for (std::size_t at = 0; at != std::string::npos;) {
+      const std::size_t tab = lines[l].find('\t', at);
+      fields.push_back(lines[l].substr(at, tab == std::string::npos ? tab : tab - at));
+      at = tab == std::string::npos ? tab : tab + 1;
+    }
+    ASSERT_EQ(fields.size(), 7u) << lines[l];
+    const std::size_t problems = Lines(Run({"check", fields[0]}).out).size();
+    const std::string& state = fields[5];
     EXPECT_EQ(state, problems == 0 ? std::string("完了") : std::to_string(problems) + "件") << lines[l];
   }
 
@@ -165,6 +172,9 @@ TEST_F(TessalineCli, ExportThenImportIntoAnotherFolderPrintsTheNewNumbers) {
   EXPECT_EQ(RowsOf(other.dm().table("NT_TBL_COMPANY"), "REG_NO", "XXK-000006").size(), 4U);
   EXPECT_TRUE(fs::exists(other.folder().Images() / "XXK-000006S.jpg"));
   EXPECT_NE(FilesIn(other.folder().Store()), before);
+  // The list tells when each came in.
+  const store::SaveDates saved = store::ReadSaveDates(other.folder().Store());
+  EXPECT_TRUE(saved.contains("XXK-000005") && saved.contains("XXK-000006")) << saved.size();
 }
 
 TEST_F(TessalineCli, WritingCommandsRefuseWhileTheFolderIsLocked) {

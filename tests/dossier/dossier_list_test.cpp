@@ -34,7 +34,7 @@ Table MakeTable(const std::string& name, const std::vector<std::map<std::string,
   return table;
 }
 
-std::vector<ListedDossier> List(const std::vector<Dossier>& dossiers) {
+std::vector<ListedDossier> List(const std::vector<Dossier>& dossiers, const store::SaveDates& saveDates = {}) {
   std::vector<std::map<std::string, std::string>> mains;
   std::vector<std::map<std::string, std::string>> details;
   for (const Dossier& d : dossiers) {
@@ -47,7 +47,7 @@ std::vector<ListedDossier> List(const std::vector<Dossier>& dossiers) {
   const Table detail = MakeTable("NT_TBL_DETAIL", details);
   const Table level1 = MakeTable("NT_STBL_INFO_GRP3", {{{"CD", "101"}, {"GRP_TITLE3", "道路"}},
                                                          {{"CD", "102"}, {"GRP_TITLE3", "河川"}}});
-  return ListDossiers(main, detail, level1);
+  return ListDossiers(main, detail, level1, saveDates);
 }
 
 // Registration numbers of the dossiers `search` finds, in stored order.
@@ -115,7 +115,7 @@ TEST(DossierList, ColumnsSortAsTheirValuesMeanWithEmptyValuesLast) {
       {{{"REG_NO", "XXK-000004"}, {"TECH_TITLE", "あ工法"}, {"TECH_DVLP_YEAR", "2019"},
         {"DB_REG_DATE", "2024/01/15"}, {"LEVEL1_COMBO", "101"}},
        {}},
-  });
+  }, {{"XXK-000001", "2024/05/01 09:30"}, {"XXK-000003", "2023/12/31 23:59"}, {"XXK-000004", "2024/05/01 10:05"}});
   struct Case {
     ListColumn column;
     bool descending;
@@ -130,6 +130,9 @@ TEST(DossierList, ColumnsSortAsTheirValuesMeanWithEmptyValuesLast) {
       {ListColumn::kDevelopmentYear, false, {"998", "2005", "2019", ""}},
       {ListColumn::kDevelopmentYear, true, {"2019", "2005", "998", ""}},
       {ListColumn::kEntryDate, false, {"2023/12/31", "2024/01/15", "2024/05/01", ""}},
+      // The date of the last save to the minute; a dossier never saved here last.
+      {ListColumn::kSaved, false, {"2023/12/31 23:59", "2024/05/01 09:30", "2024/05/01 10:05", ""}},
+      {ListColumn::kSaved, true, {"2024/05/01 10:05", "2024/05/01 09:30", "2023/12/31 23:59", ""}},
       // The classification shows its level-1 title; equal ones keep stored order.
       {ListColumn::kClassification, false, {"河川", "道路", "道路", ""}},
   };
@@ -139,7 +142,7 @@ TEST(DossierList, ColumnsSortAsTheirValuesMeanWithEmptyValuesLast) {
 }
 
 TEST(DossierList, ColumnsAreNamedForTheCommandLine) {
-  for (const char* name : {"regno", "title", "class", "year", "entry"})
+  for (const char* name : {"regno", "title", "class", "year", "entry", "state", "saved"})
     EXPECT_EQ(ListColumnName(*ListColumnNamed(name)), std::string(name));
   EXPECT_FALSE(ListColumnNamed("Title"));
 }

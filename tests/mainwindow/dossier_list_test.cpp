@@ -1,6 +1,7 @@
 // The dossier list as a user works it: searching, sorting by a column's
 // header, and acting on the row chosen — whatever the search and the sort,
 // Edit, Delete and the keyboard act on the dossier the user chose.
+#include <QAbstractButton>
 #include <QAction>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -10,8 +11,10 @@
 
 #include "common/cp932_codec.h"
 #include "dossier/check_report.h"
+#include "dossier/dossier_list.h"
 #include "dossier/testing/full_dossier.h"
 #include "mainwindow/list_page.h"
+#include "store/save_dates.h"
 #include "tests/mainwindow/lifecycle_fixture.h"
 
 namespace tessaline::test {
@@ -49,6 +52,7 @@ QString Cell(LifecycleSession& s, const QString& number, int column) {
 
 QString Title(LifecycleSession& s, const QString& number) { return Cell(s, number, 1); }
 QString State(LifecycleSession& s, const QString& number) { return Cell(s, number, 5); }
+QString Saved(LifecycleSession& s, const QString& number) { return Cell(s, number, 6); }
 
 // What the state column should say: the check report's problems counted.
 QString ExpectedState(LifecycleSession& s, const QString& number) {
@@ -120,7 +124,7 @@ class DossierListTest : public QObject {
   void sortedByAnyColumnTheChosenRowIsDeleted_data() {
     QTest::addColumn<int>("column");
     QTest::addColumn<bool>("descending");
-    for (int column = 0; column < 5; ++column)
+    for (int column = 0; column < static_cast<int>(kListColumnCount); ++column)
       for (const bool descending : {false, true})
         QTest::addRow("column %d %s", column, descending ? "descending" : "ascending") << column << descending;
   }
@@ -175,6 +179,39 @@ class DossierListTest : public QObject {
     s.Form().ShowListPage();
     QTRY_VERIFY_WITH_TIMEOUT(State(s, full) != before && !State(s, full).isEmpty(), 30000);
     QCOMPARE(State(s, full), ExpectedState(s, full));
+  }
+
+  // The date of the last save: none for a dossier never saved here, the
+  // minute of 保存 after it, kept in the store's folder for the next start,
+  // and gone with the dossier.
+  void theSavedColumnShowsTheLastSave() {
+    LifecycleSession s(kDossiers);
+    const QString number = ShownNumbers(s).at(3);
+    for (const QString& shown : ShownNumbers(s)) QVERIFY(Saved(s, shown).isEmpty());
+    List(s)->selectRow(3);
+    Action(s.Form(), "ActEdit")->trigger();
+    store::Cursor& main = s.Data().main();
+    main.edit();
+    main.setValue("TECH_DVLP_YEAR", store::Value("2021"));
+    s.Form().EnablePost();
+    const QString before = QString::fromStdString(store::SaveDateNow());
+    s.Messages().Answer(kYes);
+    Action(s.Form(), "ActPost")->trigger();
+    const QString after = QString::fromStdString(store::SaveDateNow());
+    s.Messages().Answer(kYes);  // leave without the comparison's basis
+    s.Form().findChild<QAbstractButton*>(QStringLiteral("BitBtn2"))->click();  // メニュー: back to the list
+    QCOMPARE(s.Form().PageControl()->currentIndex(), 0);
+    const QString saved = Saved(s, number);
+    QVERIFY2(before <= saved && saved <= after, qPrintable(saved));
+    for (const QString& shown : ShownNumbers(s))
+      if (shown != number) QVERIFY(Saved(s, shown).isEmpty());
+    QCOMPARE(QString::fromStdString(store::ReadSaveDates(s.Store()).at(number.toStdString())), saved);
+
+    List(s)->selectRow(static_cast<int>(ShownNumbers(s).indexOf(number)));
+    s.Messages().Answer(kYes);
+    Action(s.Form(), "ActDell")->trigger();
+    QVERIFY(!ShownNumbers(s).contains(number));
+    QVERIFY(!store::ReadSaveDates(s.Store()).contains(number.toStdString()));
   }
 
   // The sort chosen is the list's sort at the next start.
