@@ -50,7 +50,12 @@ void DossierListModel::OnCursor(store::CursorEvent event, std::function<void()> 
   subscriptions_.push_back(cursor().subscribe(event, [handler = std::move(handler)](store::Cursor&) { handler(); }));
 }
 
+void DossierListModel::ReadUnlessWhole() {
+  if (!readWhole_) Reload();
+}
+
 void DossierListModel::Reload() {
+  readWhole_ = dataModule_.TablesRead();
   std::unique_ptr<store::Table> noDetail;
   std::unique_ptr<store::Table> noCodes;
   std::vector<ListedDossier> read =

@@ -43,6 +43,8 @@ class DossierListModel : public QAbstractTableModel {
   // Reads the list anew from the store's tables (the tables after
   // NT_TBL_MAIN may still be being read: their columns stay empty then).
   void Reload();
+  // Reads the list anew unless it was read with every table.
+  void ReadUnlessWhole();
   const ListedDossier& Dossier(int row) const { return dossiers_.at(static_cast<std::size_t>(row)); }
   // From now on counts in the background, after each reading of the list,
   // the problems of every stored dossier for the state column.
@@ -71,6 +73,7 @@ class DossierListModel : public QAbstractTableModel {
   store::TDM1& dataModule_;
   std::vector<int> subscriptions_;
   std::vector<ListedDossier> dossiers_;
+  bool readWhole_ = false;  // the last reading had every table
   bool searched_ = false;
   std::array<bool, kListColumnCount> sorted_{};
   std::map<std::string, int> problemCounts_;  // by registration number, as last counted

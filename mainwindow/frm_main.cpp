@@ -263,7 +263,7 @@ bool TFrmMain::AwaitTables() {
 }
 
 void TFrmMain::StartLifecycle() {
-  listPage_->Reload();  // with what the tables read after NT_TBL_MAIN give it
+  listPage_->CompleteColumns();
   lifecycle_ = std::make_unique<DossierLifecycle>(*data_, *this, dossierSteps_, messages_);
   emit DataModuleAttached(*data_);
   recovery_ = std::make_unique<RecoveryKeeper>(*this, *data_, *lifecycle_);

@@ -132,9 +132,9 @@ void ListPage::ShowDossiers(store::TDM1& dataModule) {
   FollowSearch();
 }
 
-void ListPage::Reload() {
+void ListPage::CompleteColumns() {
   if (filter_ == nullptr) return;
-  filter_->List().Reload();
+  filter_->List().ReadUnlessWhole();
   filter_->List().CountProblems();
 }
 

@@ -36,11 +36,12 @@ class ListPage : public QWidget {
   QLineEdit* SearchBox() const { return search_; }
 
   // Lists the store's dossiers (searched as the box says, in the sort last
-  // chosen); the list is read anew when its rows change or Reload() asks.
+  // chosen); the list is read anew when its rows change.
   void ShowDossiers(store::TDM1& dataModule);
-  // Reads the list again (the tables after NT_TBL_MAIN have been read) and
-  // from now on counts the problems of the stored dossiers in the background.
-  void Reload();
+  // The tables after NT_TBL_MAIN have been read: fills the columns they
+  // give, unless the list was read after them, and from now on counts the
+  // problems of the stored dossiers in the background.
+  void CompleteColumns();
   // The dates of the last saves, after a save or an import.
   void RefreshSaveDates();
   // Lets go of the store: the list is empty.
