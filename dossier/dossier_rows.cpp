@@ -106,7 +106,8 @@ std::vector<Row> ShownRows(TDM1& data, const std::string& table, const std::vect
 std::vector<RowId> RowsWith(Table& table, std::string_view field, const Value& value) {
   const int index = table.fieldIndex(field);
   if (index < 0) return {};
-  return table.rowsWithKey({index}, ValueKey(value));
+  const std::span<const RowId> found = table.rowsWithKey({index}, ValueKey(value));
+  return {found.begin(), found.end()};
 }
 
 // The comparison ids the tables hold for the dossier.

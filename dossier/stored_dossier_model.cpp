@@ -127,7 +127,7 @@ void StoredDossierModel::ReadLookups(TDM1& dm, const std::string& regNo) {
     if (!code.isEmpty()) {
       // The list matches codes as keys, as the lookup selector does.
       Table& codes = dm.table(list.codes);
-      const std::vector<RowId>& found = codes.rowsWithKey({codes.requireField("CD")}, ValueKey(code));
+      const std::span<const RowId> found = codes.rowsWithKey({codes.requireField("CD")}, ValueKey(code));
       if (!found.empty())
         shown = FieldText(codes.row(found.front())[static_cast<std::size_t>(codes.requireField(list.display))]);
     }

@@ -136,7 +136,10 @@ void Cursor::refresh() {
   std::vector<RowId> rows;
   if (link_.master != nullptr) {
     link_.key = masterKey(link_.masterHasRow);
-    if (link_.masterHasRow) rows = table_->rowsWithKey(link_.fields, link_.key);
+    if (link_.masterHasRow) {
+      const std::span<const RowId> found = table_->rowsWithKey(link_.fields, link_.key);
+      rows.assign(found.begin(), found.end());
+    }
   } else {
     rows = table_->rowIds();
   }

@@ -103,7 +103,7 @@ void Table::removeAllRows() {
   slots_.clear();
   arena_.reset();
   live_ = 0;
-  for (auto& index : indexes_) index->rows.clear();
+  for (auto& index : indexes_) index->ids.clear();
   modified_ = true;
   notify({TableChange::Kind::kReset, 0, {}});
 }
@@ -126,36 +126,47 @@ std::string Table::KeyOf(const Row& row, const std::vector<int>& fields) {
   return key;
 }
 
-const std::vector<RowId>& Table::rowsWithKey(const std::vector<int>& fields, const std::string& key) {
-  static const std::vector<RowId> kNone;
+std::span<const RowId> Table::rowsWithKey(const std::vector<int>& fields, const std::string& key) {
   auto it = std::find_if(indexes_.begin(), indexes_.end(), [&](const auto& index) { return index->fields == fields; });
   if (it == indexes_.end()) {
+    // The keys are made once to sort by; the index keeps only the ids.
+    std::vector<std::pair<std::string, RowId>> keyed;
+    keyed.reserve(live_);
+    for (std::size_t i = 0; i < slots_.size(); ++i)
+      if (slots_[i]) keyed.emplace_back(KeyOf(*slots_[i], fields), static_cast<RowId>(i));
+    std::sort(keyed.begin(), keyed.end());
     auto index = std::make_unique<Index>();
     index->fields = fields;
-    for (std::size_t i = 0; i < slots_.size(); ++i)
-      if (slots_[i]) index->rows[KeyOf(*slots_[i], fields)].push_back(static_cast<RowId>(i));
+    index->ids.reserve(keyed.size());
+    for (const auto& entry : keyed) index->ids.push_back(entry.second);
     indexes_.push_back(std::move(index));
     it = indexes_.end() - 1;
   }
-  const auto found = (*it)->rows.find(key);
-  return found == (*it)->rows.end() ? kNone : found->second;
+  const auto [first, last] = keyRange(**it, key);
+  return {first, last};
+}
+
+std::pair<std::vector<RowId>::iterator, std::vector<RowId>::iterator> Table::keyRange(Index& index,
+                                                                                       const std::string& key) {
+  const auto keyOf = [&](RowId id) { return KeyOf(*slots_[id], index.fields); };
+  const auto first = std::partition_point(index.ids.begin(), index.ids.end(),
+                                          [&](RowId id) { return keyOf(id) < key; });
+  const auto last = std::partition_point(first, index.ids.end(), [&](RowId id) { return keyOf(id) == key; });
+  return {first, last};
 }
 
 void Table::indexRow(RowId id) {
   for (auto& index : indexes_) {
-    auto& ids = index->rows[KeyOf(*slots_[id], index->fields)];
-    ids.insert(std::upper_bound(ids.begin(), ids.end(), id), id);
+    const auto [first, last] = keyRange(*index, KeyOf(*slots_[id], index->fields));
+    index->ids.insert(std::upper_bound(first, last, id), id);
   }
 }
 
 void Table::unindexRow(RowId id) {
   for (auto& index : indexes_) {
-    const auto it = index->rows.find(KeyOf(*slots_[id], index->fields));
-    if (it == index->rows.end()) continue;
-    auto& ids = it->second;
-    const auto at = std::lower_bound(ids.begin(), ids.end(), id);
-    if (at != ids.end() && *at == id) ids.erase(at);
-    if (ids.empty()) index->rows.erase(it);
+    const auto [first, last] = keyRange(*index, KeyOf(*slots_[id], index->fields));
+    const auto at = std::lower_bound(first, last, id);
+    if (at != last && *at == id) index->ids.erase(at);
   }
 }
 

@@ -5,16 +5,18 @@
 //
 // Rows are kept in the order they were added (the file order); cursors give
 // other orders. Link and lookup fields are indexed on first use, so finding
-// the rows of one key does not cost time proportional to the table.
+// the rows of one key does not cost time proportional to the table; an
+// index is the row ids sorted by key, four bytes a row, so that a store of
+// thousands of dossiers costs little beyond its values.
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "cds/cds_packet.h"
@@ -64,8 +66,8 @@ class Table {
   void appendFields(const std::vector<FieldDef>& fields);
 
   // Ids of the rows whose `fields` hold the values of `key` (ValueKey of
-  // each), in table order.
-  const std::vector<RowId>& rowsWithKey(const std::vector<int>& fields, const std::string& key);
+  // each), in table order; valid until the table next changes.
+  std::span<const RowId> rowsWithKey(const std::vector<int>& fields, const std::string& key);
   static std::string KeyOf(const Row& row, const std::vector<int>& fields);
 
   // The file.
@@ -102,8 +104,11 @@ class Table {
  private:
   struct Index {
     std::vector<int> fields;
-    std::unordered_map<std::string, std::vector<RowId>> rows;
+    std::vector<RowId> ids;  // by key, then by id
   };
+  // The ids of `index` whose rows hold `key`.
+  std::pair<std::vector<RowId>::iterator, std::vector<RowId>::iterator> keyRange(Index& index,
+                                                                                  const std::string& key);
   Row coerce(Row values) const;
   void indexRow(RowId id);
   void unindexRow(RowId id);

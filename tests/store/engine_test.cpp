@@ -1,6 +1,8 @@
 // The table engine: cursors, pending rows, views, master-detail, lookups,
 // events, field text and copies by position.
 #include <functional>
+#include <random>
+#include <span>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +51,51 @@ struct SmallStore {
         compareDetail->appendRow(RowOf(*compareDetail, {{"REC_ID", rec}, {"ORD", i}, {"RECORD_TYPE", "0"}}));
   }
 };
+
+// The rows of a key, kept as rows are added, changed (their key with them)
+// and removed, always equal those a walk over the whole table finds, in
+// table order: a seeded run of random changes against that walk.
+TEST(Table, RowsOfAKeyFollowEveryChange) {
+  auto table = Empty("NT_TBL_CONST_CONDITION");
+  const int regNo = table->requireField("REG_NO");
+  const int ord = table->requireField("ORD");
+  const std::vector<int> byDossier{regNo};
+  const std::vector<int> byDossierAndOrder{regNo, ord};
+  std::mt19937 random(12345);
+  const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const auto number = [&] { return "XXK-00000" + std::to_string(pick(6)); };
+  const auto walk = [&](const std::vector<int>& fields, const std::string& key) {
+    std::vector<RowId> ids;
+    for (const RowId id : table->rowIds())
+      if (Table::KeyOf(table->row(id), fields) == key) ids.push_back(id);
+    return ids;
+  };
+  for (int step = 0; step < 600; ++step) {
+    const std::vector<RowId> ids = table->rowIds();
+    const int what = ids.empty() ? 0 : pick(3);
+    if (what == 0) {
+      table->appendRow(RowOf(*table, {{"REG_NO", number()}, {"ORD", pick(3)}}));
+    } else if (what == 1) {
+      const RowId id = ids[static_cast<std::size_t>(pick(static_cast<int>(ids.size())))];
+      Row row = table->row(id);
+      row[static_cast<std::size_t>(pick(2) == 0 ? regNo : ord)] =
+          pick(2) == 0 ? Value(number()) : Value(pick(3));
+      table->updateRow(id, std::move(row));
+    } else {
+      table->removeRow(ids[static_cast<std::size_t>(pick(static_cast<int>(ids.size())))]);
+    }
+    const std::string dossier = ValueKey(Value(number()));
+    // Keys of values as the table holds them (converted to the fields' types).
+    const Value order = CoerceToField(Value(pick(3)), table->fields()[static_cast<std::size_t>(ord)]);
+    const std::string both = Table::KeyOf(RowOf(*table, {{"REG_NO", number()}, {"ORD", order}}), byDossierAndOrder);
+    const std::span<const RowId> found = table->rowsWithKey(byDossier, dossier);
+    ASSERT_EQ(std::vector<RowId>(found.begin(), found.end()), walk(byDossier, dossier)) << "step " << step;
+    const std::span<const RowId> foundBoth = table->rowsWithKey(byDossierAndOrder, both);
+    ASSERT_EQ(std::vector<RowId>(foundBoth.begin(), foundBoth.end()), walk(byDossierAndOrder, both)) << "step " << step;
+  }
+  table->removeAllRows();
+  EXPECT_TRUE(table->rowsWithKey(byDossier, ValueKey(Value("XXK-000001"))).empty());
+}
 
 TEST(Cursor, MovesAndStates) {
   SmallStore s;
