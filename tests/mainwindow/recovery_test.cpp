@@ -3,14 +3,20 @@
 // next start. A crash is a copy of the program folder taken while the
 // first program still runs: the next start sees exactly the files on disk.
 #include <QAction>
+#include <QCheckBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include "common/cp932_codec.h"
 #include "common/platform.h"
 #include "dossier/recovery_file.h"
 #include "mainwindow/recovery_keeper.h"
 #include "mainwindow/recovery_offer.h"
+#include "mainwindow/scroll_page.h"
+#include "pages/classification_selectors.h"
+#include "pages/text_tables.h"
 #include "store/schemas.h"
 #include "store/table.h"
 #include "tests/mainwindow/lifecycle_fixture.h"
@@ -19,6 +25,7 @@
 #include "widgets/db_edit.h"
 #include "widgets/db_memo.h"
 
+using tessaline::Utf8ToCp932;
 using tessaline::kCancel;
 using tessaline::kNo;
 using tessaline::kOk;
@@ -109,6 +116,39 @@ void ChangeMeanwhile(const fs::path& storeFolder, const std::string& regNo, bool
     table->updateRow(id, row);
   }
   table->save();
+}
+
+// A classification of three levels whose level-3 code has two construction
+// conditions: ticked choices (slot 1) and one of two options (slot 2).
+void WriteConditionDefinitions(const fs::path& root) {
+  const auto codeTable = [&root](const std::string& name, double code, const char* title) {
+    store::Table table(name, store::SchemaOf(name).fields);
+    table.setPath(root / "FLATT_FILES" / (name + ".cds"));
+    table.appendRow({store::Value(code), store::Value(Utf8ToCp932(title).bytes)});
+    table.save();
+  };
+  codeTable("NT_STBL_INFO_GRP3", 101, "共通工");
+  codeTable("NT_STBL_INFO_GRP4", 10101, "作業土工");
+  codeTable("NT_STBL_INFO_GRP5", 1010101, "床掘り");
+  std::ofstream(root / "CNSTDEF.TXT", std::ios::binary)
+      << Utf8ToCp932("1010101\t1\tM\t構造物\t橋梁/擁壁/函渠\r\n1010101\t2\tS\t向き\t上/下\r\n").bytes;
+}
+
+// Chooses a title of a classification list as the user does.
+void Choose(QWidget& form, const char* listName, const char* title) {
+  auto& list = *tessaline::test::Find<tessaline::pages::LevelList>(form, listName);
+  list.showPopup();
+  const int index = list.findText(QString::fromUtf8(title));
+  list.hidePopup();
+  list.setCurrentIndex(index);
+  emit list.activated(index);
+}
+
+// The entry page holding `control`, brought forward.
+void ShowPageOf(tessaline::TFrmMain& form, QWidget& control) {
+  for (int i = 0; i < 4; ++i)
+    if (form.EntryPage(i)->isAncestorOf(&control)) form.PageControl()->setCurrentWidget(form.EntryPage(i));
+  QApplication::processEvents();
 }
 
 }  // namespace
@@ -418,6 +458,74 @@ class RecoveryTest : public QObject {
     QCOMPARE(again.messages.Shown().at(1).text, kDeleteQuestion);
     QCOMPARE(again.form->OnListPage(), !opened);
     QCOMPARE(RecoveryFiles(root).empty(), !opened);
+  }
+
+  // Answers that reach their fields only at the save: the ticks and options
+  // of the construction conditions, and a grid cell whose editor is open.
+  void answersNotYetInTheirFieldsComeBack() {
+    std::unique_ptr<QTemporaryDir> crashed;
+    {
+      LifecycleSession s(kDossiers, 7, store::TableReading::kAll, WriteConditionDefinitions);
+      tessaline::TFrmMain& form = s.Form();
+      Action(form, "ActNew")->trigger();
+      TypeInto(Title(form), QStringLiteral("Conditions"));
+      Choose(form, "Level1", "共通工");
+      Choose(form, "Level2", "作業土工");
+      Choose(form, "Level3", "床掘り");
+      auto& box = *tessaline::test::Find<QCheckBox>(form, "CheckBox2");
+      ShowPageOf(form, box);
+      QVERIFY(box.isVisible());
+      QTest::mouseClick(&box, Qt::LeftButton);
+      QVERIFY(box.isChecked());
+      auto& option = *tessaline::test::Find<QRadioButton>(form, "RadioButton4");
+      QVERIFY(option.isVisible());
+      // On the button's mark: its short caption leaves the rest of it unclickable.
+      QTest::mouseClick(&option, Qt::LeftButton, {}, QPoint(6, option.height() / 2));
+      QVERIFY(option.isChecked());
+
+      auto& grid = *tessaline::test::Find<tessaline::pages::TableGrid>(form, "FEATURE_TABLE");
+      ShowPageOf(form, grid);
+      grid.setFocus(Qt::TabFocusReason);
+      grid.setCurrentCell(1, 1);  // cell B2
+      grid.editItem(grid.item(1, 1));
+      auto* editor = qobject_cast<QLineEdit*>(grid.indexWidget(grid.currentIndex()));
+      QVERIFY(editor != nullptr);
+      QTest::keyClicks(editor, QStringLiteral("Typed cell"));
+      KeepNow(form);
+      QCOMPARE(grid.indexWidget(grid.currentIndex()), editor);  // still open, not committed
+      QVERIFY(grid.cellText(2, 2).isEmpty());
+      crashed = CrashCopy(s.Root());
+    }
+    const fs::path root = RootOf(*crashed);
+    const std::string regNo = store::testing::RegNoOf(kDossiers + 1);
+    {
+      ProgramOnFolder again(root);
+      again.messages.Answer(kYes);
+      again.Start();
+      tessaline::TFrmMain& form = *again.form;
+      auto& box = *tessaline::test::Find<QCheckBox>(form, "CheckBox2");
+      ShowPageOf(form, box);
+      QVERIFY(box.isVisible());
+      QVERIFY(box.isChecked());
+      QVERIFY(!tessaline::test::Find<QCheckBox>(form, "CheckBox1")->isChecked());
+      QVERIFY(tessaline::test::Find<QRadioButton>(form, "RadioButton4")->isChecked());
+      QVERIFY(!tessaline::test::Find<QRadioButton>(form, "RadioButton3")->isChecked());
+      QCOMPARE(tessaline::test::Find<tessaline::pages::TableGrid>(form, "FEATURE_TABLE")->cellText(2, 2),
+               QStringLiteral("Typed cell"));
+      again.messages.Answer(kYes);
+      Button(form, "BitBtnPost")->click();
+      QVERIFY(!form.PostButtonEnabled());
+    }
+    // Saved, they are the dossier's stored answers.
+    auto conditions = store::Table::Open("NT_TBL_CONST_CONDITION", root / "FLATT_FILES" / "NT_TBL_CONST_CONDITION.cds");
+    std::map<std::string, std::string> answers;  // ORD → TXT
+    for (const store::RowId id : conditions->rowIds()) {
+      const store::Row& row = conditions->row(id);
+      if (store::FieldText(row[static_cast<std::size_t>(conditions->requireField("REG_NO"))]) != regNo) continue;
+      answers[store::FieldText(row[static_cast<std::size_t>(conditions->requireField("ORD"))])] =
+          store::FieldText(row[static_cast<std::size_t>(conditions->requireField("TXT"))]);
+    }
+    QCOMPARE(answers, (std::map<std::string, std::string>{{"1", "0100000"}, {"2", "1"}}));
   }
 
   void aDamagedFileIsKeptAsideWithAMessage() {
