@@ -20,6 +20,7 @@
 #include "dialogs/child_record_forms.h"
 #include "dialogs/dialog_screenshots.h"
 #include "mainwindow/centre_window.h"
+#include "mainwindow/end_signals.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/help_form.h"
 #include "mainwindow/japanese_ui.h"
@@ -64,6 +65,9 @@ int main(int argc, char* argv[]) {
   auto mainFormOwner = std::make_unique<tessaline::TFrmMain>(folder, messages);
   tessaline::TFrmMain& mainForm = *mainFormOwner;
   messages.SetParent(&mainForm);
+  // SIGTERM, SIGHUP and SIGINT end the program with the open dossier's
+  // state in its recovery file and no table written (the form owns it).
+  new tessaline::EndSignals(mainForm);
 
   // The data module opens the store after the main form exists; when the
   // store cannot be opened it has told the user why, and the program ends.
