@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -177,7 +178,7 @@ TEST(DurabilityOrder, EveryWritingOperationFlushesBeforeItRenamesAndNeverWritesI
     EXPECT_EQ(breaches, "");
     // The trace shows the operation's writes: it is not an empty run.
     EXPECT_FALSE(order.renamedInto.empty()) << "the trace shows no file renamed into place";
-    for (const fs::path& file : setting.mustRename)
+    for (const fs::path& file : std::set<fs::path>(setting.mustRename.begin(), setting.mustRename.end()))
       EXPECT_GE(std::count(order.renamedInto.begin(), order.renamedInto.end(), file),
                 std::count(setting.mustRename.begin(), setting.mustRename.end(), file))
           << file << " not renamed into place as often as the operation writes it";
