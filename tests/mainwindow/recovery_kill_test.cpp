@@ -43,6 +43,7 @@
 #include "pages/classification_selectors.h"
 #include "pages/text_tables.h"
 #include "store/schemas.h"
+#include "tests/mainwindow/conditions_folder.h"
 #include "tests/mainwindow/lifecycle_fixture.h"
 #include "tests/mainwindow/typing.h"
 #include "tests/support/scripted_file_dialogs.h"
@@ -74,10 +75,6 @@ class AnsweringYes : public MessageService {
   MessageButton Show(const Message& message) override { return message.buttons == kOk ? kOk : kYes; }
 };
 
-const std::pair<const char*, const char*> kLevel1[] = {{"101", "共通工"}, {"102", "道路工"}};
-const std::pair<const char*, const char*> kLevel2[] = {{"10101", "作業土工"}};
-const std::pair<const char*, const char*> kLevel3[] = {{"1010101", "床掘り"}};
-
 // The program folder every round starts from: a store, classifications of
 // three levels, the construction conditions of the level-3 one (ticked
 // choices in slot 1, one of two options in slot 2), a picture to choose.
@@ -85,18 +82,7 @@ void PrepareFolder(const fs::path& root) {
   store::testing::WriteStore(root / "FLATT_FILES", kDossiers, 5);
   fs::create_directories(root / "Images");
   std::ofstream(root / "HELP.TXT", std::ios::binary) << "help";
-  const auto codeTable = [&root](const std::string& table, const auto& codes) {
-    store::Table level(table, store::SchemaOf(table).fields);
-    level.setPath(root / "FLATT_FILES" / (table + ".cds"));
-    for (const auto& [code, title] : codes)
-      level.appendRow({store::Value(std::stod(code)), store::Value(Utf8ToCp932(title).bytes)});
-    level.save();
-  };
-  codeTable("NT_STBL_INFO_GRP3", kLevel1);
-  codeTable("NT_STBL_INFO_GRP4", kLevel2);
-  codeTable("NT_STBL_INFO_GRP5", kLevel3);
-  std::ofstream(root / "CNSTDEF.TXT", std::ios::binary)
-      << Utf8ToCp932("1010101\t1\tM\t構造物\t橋梁/擁壁/函渠\r\n1010101\t2\tS\t向き\t上/下\r\n").bytes;
+  test::WriteClassificationsWithConditions(root);
   std::ofstream(root / "site.jpg", std::ios::binary)
       << std::string("\xFF\xD8\xFF\xC0\x00\x11\x08\x00\x0A\x00\x0A", 11) << "a picture";
 }
@@ -134,18 +120,6 @@ std::string ShownIn(QWidget& form, const std::string& what) {
   return "";
 }
 
-// Chooses a title of a classification list as the user does.
-void Choose(QWidget& form, const char* listName, const char* title) {
-  auto& list = *test::Find<pages::LevelList>(form, listName);
-  list.showPopup();
-  const int index = list.findText(QString::fromUtf8(title));
-  list.hidePopup();
-  list.setCurrentIndex(index);
-  emit list.activated(index);
-}
-
-// A click on a check box's or option button's mark, as the user does.
-void ClickMark(QAbstractButton& button) { QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(6, button.height() / 2)); }
 
 // The child's side: changes one control after another, each written down
 // as "<ms> <what> <value>" once it is made.
@@ -230,7 +204,7 @@ class Typist {
       }
       case 5:  // a classification list (of classification 2: the conditions follow classification 1)
         Reach(Find<pages::LevelList>("Level1_2"));
-        Choose(form_, "Level1_2", kLevel1[round % 2].second);
+        test::Choose(form_, "Level1_2", test::kLevel1Codes[round % 2].second);
         break;
       case 6:  // a picture slot, once
         if (round != 1) break;
@@ -263,8 +237,8 @@ class Typist {
       case 8: {  // construction conditions: a choice ticked or unticked, an option chosen
         auto& box = Find<QCheckBox>(("CheckBox" + std::to_string(1 + round % 3)).c_str());
         Reach(box);
-        ClickMark(box);
-        ClickMark(Find<QRadioButton>(round % 2 == 0 ? "RadioButton3" : "RadioButton4"));
+        test::ClickMark(box);
+        test::ClickMark(Find<QRadioButton>(round % 2 == 0 ? "RadioButton3" : "RadioButton4"));
         break;
       }
       default:
@@ -296,9 +270,7 @@ int TypeUntilKilled(const fs::path& root, const fs::path& journal, unsigned seed
   form.findChild<QAction*>(QStringLiteral("ActNew"))->trigger();
   typist.TypeText(typist.Find<DBEdit>("COMPARE_TECH_TITLE"), QStringLiteral("Conventional"));
   typist.Reach(typist.Find<pages::LevelList>("Level1"));
-  Choose(form, "Level1", kLevel1[0].second);
-  Choose(form, "Level2", kLevel2[0].second);
-  Choose(form, "Level3", kLevel3[0].second);
+  test::ChooseCodeWithConditions(form);
   typist.NoteChanges();
   typist.Note("ready", "-");
   std::mt19937 random(seed);

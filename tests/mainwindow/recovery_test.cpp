@@ -9,23 +9,21 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
-#include "common/cp932_codec.h"
 #include "common/platform.h"
 #include "dossier/recovery_file.h"
 #include "mainwindow/recovery_keeper.h"
 #include "mainwindow/recovery_offer.h"
 #include "mainwindow/scroll_page.h"
-#include "pages/classification_selectors.h"
 #include "pages/text_tables.h"
 #include "store/schemas.h"
 #include "store/table.h"
+#include "tests/mainwindow/conditions_folder.h"
 #include "tests/mainwindow/lifecycle_fixture.h"
 #include "tests/mainwindow/typing.h"
 #include "tests/support/scripted_file_dialogs.h"
 #include "widgets/db_edit.h"
 #include "widgets/db_memo.h"
 
-using tessaline::Utf8ToCp932;
 using tessaline::kCancel;
 using tessaline::kNo;
 using tessaline::kOk;
@@ -116,32 +114,6 @@ void ChangeMeanwhile(const fs::path& storeFolder, const std::string& regNo, bool
     table->updateRow(id, row);
   }
   table->save();
-}
-
-// A classification of three levels whose level-3 code has two construction
-// conditions: ticked choices (slot 1) and one of two options (slot 2).
-void WriteConditionDefinitions(const fs::path& root) {
-  const auto codeTable = [&root](const std::string& name, double code, const char* title) {
-    store::Table table(name, store::SchemaOf(name).fields);
-    table.setPath(root / "FLATT_FILES" / (name + ".cds"));
-    table.appendRow({store::Value(code), store::Value(Utf8ToCp932(title).bytes)});
-    table.save();
-  };
-  codeTable("NT_STBL_INFO_GRP3", 101, "共通工");
-  codeTable("NT_STBL_INFO_GRP4", 10101, "作業土工");
-  codeTable("NT_STBL_INFO_GRP5", 1010101, "床掘り");
-  std::ofstream(root / "CNSTDEF.TXT", std::ios::binary)
-      << Utf8ToCp932("1010101\t1\tM\t構造物\t橋梁/擁壁/函渠\r\n1010101\t2\tS\t向き\t上/下\r\n").bytes;
-}
-
-// Chooses a title of a classification list as the user does.
-void Choose(QWidget& form, const char* listName, const char* title) {
-  auto& list = *tessaline::test::Find<tessaline::pages::LevelList>(form, listName);
-  list.showPopup();
-  const int index = list.findText(QString::fromUtf8(title));
-  list.hidePopup();
-  list.setCurrentIndex(index);
-  emit list.activated(index);
 }
 
 // The entry page holding `control`, brought forward.
@@ -465,13 +437,11 @@ class RecoveryTest : public QObject {
   void answersNotYetInTheirFieldsComeBack() {
     std::unique_ptr<QTemporaryDir> crashed;
     {
-      LifecycleSession s(kDossiers, 7, store::TableReading::kAll, WriteConditionDefinitions);
+      LifecycleSession s(kDossiers, 7, store::TableReading::kAll, tessaline::test::WriteClassificationsWithConditions);
       tessaline::TFrmMain& form = s.Form();
       Action(form, "ActNew")->trigger();
       TypeInto(Title(form), QStringLiteral("Conditions"));
-      Choose(form, "Level1", "共通工");
-      Choose(form, "Level2", "作業土工");
-      Choose(form, "Level3", "床掘り");
+      tessaline::test::ChooseCodeWithConditions(form);
       auto& box = *tessaline::test::Find<QCheckBox>(form, "CheckBox2");
       ShowPageOf(form, box);
       QVERIFY(box.isVisible());
@@ -479,8 +449,7 @@ class RecoveryTest : public QObject {
       QVERIFY(box.isChecked());
       auto& option = *tessaline::test::Find<QRadioButton>(form, "RadioButton4");
       QVERIFY(option.isVisible());
-      // On the button's mark: its short caption leaves the rest of it unclickable.
-      QTest::mouseClick(&option, Qt::LeftButton, {}, QPoint(6, option.height() / 2));
+      tessaline::test::ClickMark(option);
       QVERIFY(option.isChecked());
 
       auto& grid = *tessaline::test::Find<tessaline::pages::TableGrid>(form, "FEATURE_TABLE");
