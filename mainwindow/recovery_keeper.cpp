@@ -55,7 +55,7 @@ RecoveryKeeper::RecoveryKeeper(TFrmMain& form, store::TDM1& data, DossierLifecyc
     if (state != Qt::ApplicationActive) WriteNow();
   });
   // The desktop ends the session: the state must be on the disk before it goes on.
-  connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { WriteNow(true); }, Qt::DirectConnection);
+  connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { WriteLast(); }, Qt::DirectConnection);
   qApp->installEventFilter(this);
 }
 
@@ -80,6 +80,11 @@ void RecoveryKeeper::Touched() {
 void RecoveryKeeper::WriteNow(bool waitForDisk) {
   if (changed_ && DossierOpen() && form_.PostButtonEnabled()) TakeSnapshot();
   if (waitForDisk) writer_.Wait();
+}
+
+void RecoveryKeeper::WriteLast() {
+  changed_ = true;
+  WriteNow(true);
 }
 
 void RecoveryKeeper::TakeSnapshot() {

@@ -46,6 +46,10 @@ class RecoveryKeeper : public QObject {
   // A snapshot now, when something changed since the last one; with
   // `waitForDisk` it is on the disk when this returns.
   void WriteNow(bool waitForDisk = false);
+  // The program is about to end: a snapshot now, whether or not the user
+  // was seen changing something since the last (a change need not come
+  // from a key or a click), on the disk when this returns.
+  void WriteLast();
   // The dossier opened from a recovery file: its state goes to this run's
   // file at once, then the file it came from goes.
   void Recovered(RecoveredDossier dossier);

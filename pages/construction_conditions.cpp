@@ -12,6 +12,7 @@
 #include <QRadioButton>
 
 #include "dossier/condition_definitions.h"
+#include "dossier/dossier_rows.h"
 #include "pages/entry_pages.h"
 #include "pages/field_rules.h"
 #include "pages/field_steps.h"
@@ -143,7 +144,7 @@ T& ConstructionConditions::Find(const QString& name) const {
   return *found;
 }
 
-store::Cursor& ConstructionConditions::View(int slot) {
+store::Cursor& ConstructionConditions::View(int slot) const {
   return dm_.cursor("NT_TBL_CONST_CONDITION_" + std::to_string(slot));
 }
 
@@ -368,6 +369,12 @@ std::string ConstructionConditions::OptionValue(int slot) const {
   return {};
 }
 
+std::optional<std::string> ConstructionConditions::AnswerText(int slot, const std::string& kind) const {
+  if (kind == "M") return ChoiceFlags(slot);
+  if (kind == "S") return OptionValue(slot);
+  return std::nullopt;
+}
+
 void ConstructionConditions::PutDataConst(store::Cursor& view, DBEdit& typeEdit) {
   int slot = 0;
   for (int s = 1; s <= kSlots; ++s)
@@ -384,19 +391,14 @@ void ConstructionConditions::PutDataConst(store::Cursor& view, DBEdit& typeEdit)
   if (view.state() == store::CursorState::kBrowse) return;
   const std::string kind = typeEdit.text().toStdString();
   const store::Value none;
-  if (kind == "M") {
-    view.setValue("TXT", ChoiceFlags(slot));
+  if (const std::optional<std::string> answer = AnswerText(slot, kind)) {
+    view.setValue("TXT", answer->empty() ? none : store::Value(*answer));
     view.setValue("MIN_VAL", none);
     view.setValue("MAX_VAL", none);
   } else if (kind == "N") {
     view.setValue("MAX_VAL", none);
   } else if (kind == "R") {
     view.setValue("TXT", none);
-  } else if (kind == "S") {
-    const std::string option = OptionValue(slot);
-    view.setValue("TXT", option.empty() ? none : store::Value(option));
-    view.setValue("MIN_VAL", none);
-    view.setValue("MAX_VAL", none);
   } else if (kind == "T") {
     view.setValue("MIN_VAL", none);
     view.setValue("MAX_VAL", none);
@@ -427,6 +429,15 @@ void ConstructionConditions::SaveDossier() {
   // ticks and options (not bound to a field) go in now.
   for (int k = 1; k <= kSlots; ++k) PutDataConst(View(k), TypeEdit(k));
   CdsCnstDataChk();
+}
+
+void ConstructionConditions::UnwrittenTexts(std::vector<store::UnwrittenText>& texts) const {
+  // The rows the user changed since the build, as the save would write them.
+  for (int k = 1; k <= kSlots; ++k) {
+    const store::Cursor& view = View(k);
+    if (view.state() == store::CursorState::kBrowse) continue;
+    if (const auto answer = AnswerText(k, TypeEdit(k).text().toStdString())) texts.push_back({&view, "TXT", *answer});
+  }
 }
 
 void ConstructionConditions::CheckBoxChange(QCheckBox& box) {

@@ -55,6 +55,7 @@ class ConstructionConditions : public QObject, public DossierSteps {
   void NewDossier() override { builtFor_.reset(); }
   void EditDossier() override { builtFor_.reset(); }
   void SaveDossier() override;
+  void UnwrittenTexts(std::vector<store::UnwrittenText>& texts) const override;
 
   // The summary page was entered (with the level-3 code of classification 1)
   // or left; the rows are rebuilt only for another code.
@@ -68,11 +69,14 @@ class ConstructionConditions : public QObject, public DossierSteps {
   void CdsCnstDataChk();
   std::string ChoiceFlags(int slot) const;
   std::string OptionValue(int slot) const;
+  // What the save writes into TXT of slot k from its boxes or buttons (kinds
+  // M and S); nothing for the kinds whose answer is bound to its field.
+  std::optional<std::string> AnswerText(int slot, const std::string& kind) const;
   void CheckBoxChange(QCheckBox& box);
   void RadioButtonChange(QRadioButton& button);
   void ChkTypR(int slot);
 
-  store::Cursor& View(int slot);
+  store::Cursor& View(int slot) const;
   DBEdit& TypeEdit(int slot) const;
 
  protected:

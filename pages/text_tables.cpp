@@ -118,6 +118,15 @@ TextGrid TableGrid::cells() const {
   return grid;
 }
 
+TextGrid TableGrid::typedCells() const {
+  TextGrid grid = cells();
+  const QModelIndex at = currentIndex();
+  if (state() != QAbstractItemView::EditingState || !at.isValid()) return grid;
+  if (const auto* editor = qobject_cast<const QLineEdit*>(indexWidget(at)))
+    grid.Cell(at.column() + 1, at.row() + 1) = ToSjis(OneLine(editor->text())).value_or(std::string());
+  return grid;
+}
+
 void TableGrid::setHeadingCounts(int cols, int rows) {
   headingCols_ = cols;
   headingRows_ = rows;
@@ -246,18 +255,19 @@ void TextTables::SaveDossier() {
   for (int t = 0; t < kTableCount; ++t) SaveTable(static_cast<Table>(t));
 }
 
-std::string TextTables::HeldText(Table table) const {
+std::string TextTables::HeldText(Table table, const TextGrid& cells) const {
   const TextTableParts& parts = parts_[static_cast<std::size_t>(table)];
   const std::string title = ToSjis(OneLine(parts.title->text())).value_or(std::string());
-  return TableText(parts.grid->cells(), parts.colCount->text().toStdString(), parts.rowCount->text().toStdString(),
+  return TableText(cells, parts.colCount->text().toStdString(), parts.rowCount->text().toStdString(),
                    title);
 }
 
 void TextTables::UnwrittenTexts(std::vector<store::UnwrittenText>& texts) const {
   for (int t = 0; t < kTableCount; ++t) {
-    const DBMemo& memo = *parts_[static_cast<std::size_t>(t)].memo;
+    const TextTableParts& parts = parts_[static_cast<std::size_t>(t)];
+    const DBMemo& memo = *parts.memo;
     if (memo.cursor() == nullptr) continue;
-    const std::string text = memo.link().toStoredForm(HeldText(static_cast<Table>(t)));
+    const std::string text = memo.link().toStoredForm(HeldText(static_cast<Table>(t), parts.grid->typedCells()));
     if (text != store::FieldText(memo.link().value())) texts.push_back({memo.cursor(), memo.link().fieldName(), text});
   }
 }
@@ -266,7 +276,7 @@ void TextTables::SaveTable(Table table) {
   TextTableParts& parts = parts_[static_cast<std::size_t>(table)];
   store::Cursor& description = dm_.cursor("NT_TBL_DESCRIPTION");
   if (description.state() == store::CursorState::kBrowse) description.edit();
-  const std::string text = HeldText(table);
+  const std::string text = HeldText(table, parts.grid->cells());
   QString shown = FromSjis(text);
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   parts.memo->setText(shown);

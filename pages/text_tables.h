@@ -62,6 +62,9 @@ class TableGrid : public QTableWidget {
   void setCellText(int col, int row, const QString& text);
   // The cells as CP932 (the row numbers of column 0 included).
   TextGrid cells() const;
+  // The cells as the user sees them: a cell whose editor is open holds the
+  // editor's text, not yet committed to the cell.
+  TextGrid typedCells() const;
   // Paints the heading cells teal.
   void setHeadingCounts(int cols, int rows);
   int headingCols() const { return headingCols_; }
@@ -112,8 +115,8 @@ class TextTables : public QObject, public DossierSteps {
   const TextTableParts& Parts(Table table) const { return parts_.at(static_cast<std::size_t>(table)); }
 
   void SaveTable(Table table);
-  // The table's text as the grid and its edits hold it.
-  std::string HeldText(Table table) const;
+  // The table's text as `cells` (of its grid) and its edits hold it.
+  std::string HeldText(Table table, const TextGrid& cells) const;
   void LoadTable(Table table);
   void LoadTables();
   // The scroll position of the grid's page that brings the grid into view.

@@ -23,6 +23,7 @@
 #include "mainwindow/centre_window.h"
 #include "mainwindow/dossier_list_model.h"
 #include "mainwindow/frm_main.h"
+#include "mainwindow/end_signals.h"
 #include "mainwindow/help_form.h"
 #include "mainwindow/japanese_ui.h"
 #include "mainwindow/program_end.h"
@@ -66,6 +67,9 @@ int main(int argc, char* argv[]) {
   auto mainFormOwner = std::make_unique<tessaline::TFrmMain>(folder, messages);
   tessaline::TFrmMain& mainForm = *mainFormOwner;
   messages.SetParent(&mainForm);
+  // SIGTERM, SIGHUP and SIGINT end the program with the open dossier's
+  // state in its recovery file and no table written (the form owns it).
+  new tessaline::EndSignals(mainForm);
 
   // The data module opens the store after the main form exists; when the
   // store cannot be opened it has told the user why, and the program ends.

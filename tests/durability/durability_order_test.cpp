@@ -3,7 +3,8 @@
 // strace, and the write-order checker reads the trace (see trace_checker.h
 // for the rules). The command line `tessaline` runs export, import and the
 // preview; the durability driver runs the data-entry program's own writes
-// without its window.
+// without its window; the window driver types into the window until the
+// recovery file is written, and ends it by SIGTERM (the last write).
 //
 // Not watched, on purpose: Temp/ holds working copies only (the staging of
 // an import and of an export, the version upgrade's steps on the staged
@@ -13,13 +14,17 @@
 // 保存 button and record dialogs end in TDM1::WriteChangedTables and
 // TDM1::SaveTable, which the driver calls); writes through memory-mapped
 // files (none of our writes uses them).
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <set>
 
 #include <gtest/gtest.h>
 
 #include "common/atomic_file.h"
 #include "common/platform.h"
+#include "dossier/recovery_file.h"
 #include "dossier/testing/older_versions.h"
 #include "preview/page_generator.h"
 #include "store/schemas.h"
@@ -65,10 +70,13 @@ struct Setting {
     return arguments;
   }
   std::vector<std::string> Driver(const char* operation) const { return {DURABILITY_DRIVER, operation, root().string()}; }
+  std::vector<std::string> WindowDriver() const { return {DURABILITY_WINDOW_DRIVER, root().string()}; }
 
   ExchangeFolder folder{3, 2};
   ScratchFolder scratch;
   std::vector<fs::path> alsoWatched;  // single files of an operation, outside the watched folders
+  // Files the trace must show renamed into place, each as often as it is named here.
+  std::vector<fs::path> mustRename;
 };
 
 struct Operation {
@@ -126,6 +134,13 @@ const std::vector<Operation>& Operations() {
          s.alsoWatched.push_back(preview::PreviewPageFile(s.folder.folder()));
          return s.Driver("preview-page");
        }},
+      {"the recovery file: a write while typing, the last one at SIGTERM",
+       [](Setting& s) {
+         std::ofstream(s.root() / "HELP.TXT", std::ios::binary) << "help";
+         const fs::path file = store::RecoveryFilePath(s.folder.folder().Store(), "", true);
+         s.mustRename = {file, file};
+         return s.WindowDriver();
+       }},
       {"preview page (command line)", [](Setting& s) { return s.Cli({"preview", "XXK-000002", "--html", (s.scratch / "p.htm").string()}); }},
       {"preview PDF (command line)",
        [](Setting& s) { return s.Cli({"preview", "XXK-000002", "--tab", "3", "--pdf", (s.scratch / "p.pdf").string()}); }},
@@ -163,6 +178,10 @@ TEST(DurabilityOrder, EveryWritingOperationFlushesBeforeItRenamesAndNeverWritesI
     EXPECT_EQ(breaches, "");
     // The trace shows the operation's writes: it is not an empty run.
     EXPECT_FALSE(order.renamedInto.empty()) << "the trace shows no file renamed into place";
+    for (const fs::path& file : std::set<fs::path>(setting.mustRename.begin(), setting.mustRename.end()))
+      EXPECT_GE(std::count(order.renamedInto.begin(), order.renamedInto.end(), file),
+                std::count(setting.mustRename.begin(), setting.mustRename.end(), file))
+          << file << " not renamed into place as often as the operation writes it";
   }
 }
 

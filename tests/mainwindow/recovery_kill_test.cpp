@@ -1,11 +1,16 @@
 // Nothing typed is lost to a kill: the test starts itself as a second
 // process that drives the real window on a new dossier — an edit, a memo, a
-// text-table cell, a radio group, a check box, a classification list, a
-// picture slot and comparison lines — writing down when each change was
-// made, and kills it by SIGKILL at a random moment. A fresh start then
-// offers the edit back; Yes must show every change made earlier than the
-// recovery interval (plus the time a write takes) before the kill, and the
-// table files must be exactly those of the last save.
+// text-table cell still being typed, a radio group, a check box, a
+// classification list, a picture slot, comparison lines and construction
+// conditions — writing down when each change was made, and kills it by
+// SIGKILL at a random moment. A fresh start then offers the edit back; Yes
+// must show every change made earlier than the recovery interval (plus the
+// time a write takes) before the kill, and the table files must be exactly
+// those of the last save.
+//
+// Ended by SIGTERM, SIGHUP or SIGINT instead, the program writes the
+// recovery file as it ends: Yes must show every change, however recent, and
+// the program must have ended promptly with status 0.
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -19,6 +24,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QRadioButton>
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
@@ -29,11 +37,13 @@
 #include "dialogs/frm_compare.h"
 #include "dialogs/frm_compare_lines.h"
 #include "dossier/recovery_file.h"
+#include "mainwindow/end_signals.h"
 #include "mainwindow/recovery_keeper.h"
 #include "mainwindow/scroll_page.h"
 #include "pages/classification_selectors.h"
 #include "pages/text_tables.h"
 #include "store/schemas.h"
+#include "tests/mainwindow/conditions_folder.h"
 #include "tests/mainwindow/lifecycle_fixture.h"
 #include "tests/mainwindow/typing.h"
 #include "tests/support/scripted_file_dialogs.h"
@@ -65,20 +75,14 @@ class AnsweringYes : public MessageService {
   MessageButton Show(const Message& message) override { return message.buttons == kOk ? kOk : kYes; }
 };
 
-const std::pair<const char*, const char*> kLevel1[] = {{"101", "共通工"}, {"102", "道路工"}};
-
-// The program folder every round starts from: a store, two first-level
-// classifications, a picture to choose.
+// The program folder every round starts from: a store, classifications of
+// three levels, the construction conditions of the level-3 one (ticked
+// choices in slot 1, one of two options in slot 2), a picture to choose.
 void PrepareFolder(const fs::path& root) {
   store::testing::WriteStore(root / "FLATT_FILES", kDossiers, 5);
   fs::create_directories(root / "Images");
   std::ofstream(root / "HELP.TXT", std::ios::binary) << "help";
-  const std::string table = "NT_STBL_INFO_GRP3";
-  store::Table level1(table, store::SchemaOf(table).fields);
-  level1.setPath(root / "FLATT_FILES" / (table + ".cds"));
-  for (const auto& [code, title] : kLevel1)
-    level1.appendRow({store::Value(std::stod(code)), store::Value(Utf8ToCp932(title).bytes)});
-  level1.save();
+  test::WriteClassificationsWithConditions(root);
   std::ofstream(root / "site.jpg", std::ios::binary)
       << std::string("\xFF\xD8\xFF\xC0\x00\x11\x08\x00\x0A\x00\x0A", 11) << "a picture";
 }
@@ -89,16 +93,33 @@ std::string Token(QString text) {
   return text.isEmpty() ? "-" : text.toStdString();
 }
 
+// Cell B2 of the grid as the user sees it: the editor's text while it is open.
+QString CellShown(pages::TableGrid& grid) {
+  if (auto* editor = qobject_cast<QLineEdit*>(grid.indexWidget(grid.model()->index(1, 1)))) return editor->text();
+  return grid.cellText(2, 2);
+}
+
+// The first three choices of condition 1 and the option of condition 2, as "110/1".
+std::string ConditionsShown(QWidget& form) {
+  std::string shown;
+  for (const char* box : {"CheckBox1", "CheckBox2", "CheckBox3"}) shown += test::Find<QCheckBox>(form, box)->isChecked() ? '1' : '0';
+  const bool first = test::Find<QRadioButton>(form, "RadioButton3")->isChecked();
+  const bool second = test::Find<QRadioButton>(form, "RadioButton4")->isChecked();
+  return shown + "/" + (first ? "0" : second ? "1" : "-");
+}
+
 // What the window shows in the control written down as `what`.
 std::string ShownIn(QWidget& form, const std::string& what) {
   if (what == "edit") return Token(test::Find<DBEdit>(form, "TECH_TITLE")->text());
   if (what == "memo") return Token(test::Find<DBMemo>(form, "SUMMARY")->text());
-  if (what == "cell") return Token(test::Find<pages::TableGrid>(form, "FEATURE_TABLE")->cellText(2, 2));
+  if (what == "cell") return Token(CellShown(*test::Find<pages::TableGrid>(form, "FEATURE_TABLE")));
   if (what == "radio") return std::to_string(test::Find<DBRadioGroup>(form, "OPEN_DIV_CD")->itemIndex());
   if (what == "check") return test::Find<DBCheckBox>(form, "TERGET_OTHER_YN")->isChecked() ? "1" : "0";
-  if (what == "level") return Token(test::Find<DBEdit>(form, "LEVEL1_COMBO")->text());
+  if (what == "level") return Token(test::Find<DBEdit>(form, "LEVEL1_COMBO2")->text());
+  if (what == "condition") return ConditionsShown(form);
   return "";
 }
+
 
 // The child's side: changes one control after another, each written down
 // as "<ms> <what> <value>" once it is made.
@@ -140,7 +161,7 @@ class Typist {
   // Writes down each control whose shown value changed since it was last
   // written down: the change made, and what leaving a control did to another.
   void NoteChanges() {
-    for (const char* what : {"edit", "memo", "cell", "radio", "check", "level"}) {
+    for (const char* what : {"edit", "memo", "cell", "radio", "check", "level", "condition"}) {
       const std::string value = ShownIn(form_, what);
       if (noted_[what] == value) continue;
       noted_[what] = value;
@@ -157,10 +178,15 @@ class Typist {
       case 1:  // a memo
         TypeText(Find<DBMemo>("SUMMARY"), "M" + n);
         break;
-      case 2: {  // a text-table cell
+      case 2: {  // a text-table cell, its editor left open
         auto& grid = Find<pages::TableGrid>("FEATURE_TABLE");
         Reach(grid);
-        grid.setCellText(2, 2, "G" + n);
+        grid.setCurrentCell(1, 1);
+        grid.editItem(grid.item(1, 1));
+        auto* editor = qobject_cast<QLineEdit*>(grid.indexWidget(grid.currentIndex()));
+        if (editor == nullptr) std::abort();  // no editor: the test's own fault
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, "G" + n);
         break;
       }
       case 3: {  // a radio group
@@ -176,17 +202,10 @@ class Typist {
         QTest::mouseClick(&box, Qt::LeftButton);
         break;
       }
-      case 5: {  // a classification list
-        auto& list = Find<pages::LevelList>("Level1");
-        Reach(list);
-        const char* title = kLevel1[round % 2].second;
-        list.showPopup();
-        const int index = list.findText(QString::fromUtf8(title));
-        list.hidePopup();
-        list.setCurrentIndex(index);
-        emit list.activated(index);
+      case 5:  // a classification list (of classification 2: the conditions follow classification 1)
+        Reach(Find<pages::LevelList>("Level1_2"));
+        test::Choose(form_, "Level1_2", test::kLevel1Codes[round % 2].second);
         break;
-      }
       case 6:  // a picture slot, once
         if (round != 1) break;
         Reach(Find<QPushButton>("BtnPICTURE_A"));
@@ -215,6 +234,13 @@ class Typist {
 
         break;
       }
+      case 8: {  // construction conditions: a choice ticked or unticked, an option chosen
+        auto& box = Find<QCheckBox>(("CheckBox" + std::to_string(1 + round % 3)).c_str());
+        Reach(box);
+        test::ClickMark(box);
+        test::ClickMark(Find<QRadioButton>(round % 2 == 0 ? "RadioButton3" : "RadioButton4"));
+        break;
+      }
       default:
         break;
     }
@@ -226,7 +252,7 @@ class Typist {
   std::map<std::string, std::string> noted_;
 };
 
-constexpr int kKinds = 8;
+constexpr int kKinds = 9;
 
 int TypeUntilKilled(const fs::path& root, const fs::path& journal, unsigned seed) {
   AnsweringYes messages;
@@ -237,11 +263,14 @@ int TypeUntilKilled(const fs::path& root, const fs::path& journal, unsigned seed
   store::TDM1 data(ProgramFolder(root), messages);
   if (data.DataModuleCreate() != store::StartResult::kOpened) return 2;
   form.AttachDataModule(data);
+  new EndSignals(form);
   form.show();
   QApplication::setActiveWindow(&form);
   Typist typist(form, journal);
   form.findChild<QAction*>(QStringLiteral("ActNew"))->trigger();
   typist.TypeText(typist.Find<DBEdit>("COMPARE_TECH_TITLE"), QStringLiteral("Conventional"));
+  typist.Reach(typist.Find<pages::LevelList>("Level1"));
+  test::ChooseCodeWithConditions(form);
   typist.NoteChanges();
   typist.Note("ready", "-");
   std::mt19937 random(seed);
@@ -297,6 +326,13 @@ QString Differing(const std::map<std::string, std::string>& now, const std::map<
 // What the recovered window shows for a control written down as `what`.
 std::string Shown(test::ProgramOnFolder& p, const std::string& what) {
   if (what == "picture") return p.data->cursor("NT_TBL_INFO_IMAGES1").fieldText("IMAGES_TYPE");
+  if (what == "condition") {
+    // Built when their page is entered.
+    QWidget* box = test::Find<QCheckBox>(*p.form, "CheckBox1");
+    for (int i = 0; i < 4; ++i)
+      if (p.form->EntryPage(i)->isAncestorOf(box)) p.form->PageControl()->setCurrentWidget(p.form->EntryPage(i));
+    QApplication::processEvents();
+  }
   return ShownIn(*p.form, what);
 }
 
@@ -313,17 +349,17 @@ std::set<std::string> LinesShown(test::ProgramOnFolder& p) {
 class RecoveryKillTest : public QObject {
   Q_OBJECT
 
- private slots:
-  void everyChangeOlderThanTheIntervalSurvivesAKill() {
-    const int kills = qEnvironmentVariableIsSet("TESSALINE_RECOVERY_KILLS")
-                          ? qEnvironmentVariableIntValue("TESSALINE_RECOVERY_KILLS")
-                          : 50;
+  // Rounds of a child typing until it is ended by `signal` at a random moment.
+  // SIGKILL leaves the changes of the last recovery interval unkept; any other
+  // of the three the program takes over must keep every change.
+  void EndTypingRounds(int rounds, int signal, std::mt19937& random) {
+    const bool lastWrite = signal != SIGKILL;
     QTemporaryDir templateDir;
     const fs::path templateRoot(templateDir.path().toStdString());
     PrepareFolder(templateRoot);
-    std::mt19937 random(27);
     int offered = 0;
-    for (int round = 0; round < kills; ++round) {
+    qint64 slowestEnd = 0;
+    for (int round = 0; round < rounds; ++round) {
       QTemporaryDir dir;
       const fs::path root(dir.path().toStdString());
       fs::copy(templateRoot, root, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
@@ -339,13 +375,21 @@ class RecoveryKillTest : public QObject {
                   {QString::fromLatin1(kChildFlag), QString::fromStdString(root.string()),
                    QString::fromStdString(journal.string()), QString::number(random())});
       QVERIFY(child.waitForStarted());
-      // Killed some moment after it began typing.
+      // Ended some moment after it began typing.
       QTRY_VERIFY_WITH_TIMEOUT(!ReadJournal(journal).empty(), 60000);
       std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 7000)(random)));
-      ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+      ::kill(static_cast<pid_t>(child.processId()), signal);
       const std::int64_t killedAt = NowMs();
+      QElapsedTimer ending;
+      ending.start();
       QVERIFY(child.waitForFinished(10000));
-      QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+      slowestEnd = std::max(slowestEnd, ending.elapsed());
+      if (lastWrite) {
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+      } else {
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+      }
 
       const std::vector<Entry> entries = ReadJournal(journal);
       // The child never saved. Only the cost-line dialog stores its table at
@@ -364,13 +408,14 @@ class RecoveryKillTest : public QObject {
       }
 
       // For each control, the values it may show: the last one given before
-      // the kill's margin, and any given after it.
+      // the kill's margin, and any given after it. Written down before the
+      // signal was taken, every change is kept by the last write.
       std::map<std::string, std::set<std::string>> allowed;
       std::vector<std::string> linesKept;
       bool anyKept = false;
       for (const Entry& e : entries) {
         if (e.what == "ready") continue;
-        const bool kept = e.ms < killedAt - kKeptAfterMs;
+        const bool kept = lastWrite || e.ms < killedAt - kKeptAfterMs;
         anyKept = anyKept || kept;
         if (e.what == "line") {
           if (kept) linesKept.push_back(e.value);
@@ -412,8 +457,34 @@ class RecoveryKillTest : public QObject {
       QVERIFY2(TableFiles(root) == afterKill,
                qPrintable("a table file changed at the recovery: " + Differing(TableFiles(root), afterKill)));
     }
-    qInfo("%d kills, %d recoveries offered", kills, offered);
-    QVERIFY(offered > kills / 2);
+    qInfo("signal %d: %d rounds, %d recoveries offered, slowest end %lld ms", signal, rounds, offered,
+          static_cast<long long>(slowestEnd));
+    // A program that writes as it ends leaves its state every time.
+    if (lastWrite) QCOMPARE(offered, rounds);
+    else QVERIFY(offered > rounds / 2);
+    // Ending takes the last write only, never the recovery interval.
+    if (lastWrite) QVERIFY2(slowestEnd < RecoveryKeeper::kIntervalMs, qPrintable(QString::number(slowestEnd)));
+  }
+
+ private slots:
+  void everyChangeOlderThanTheIntervalSurvivesAKill() {
+    const int kills = qEnvironmentVariableIsSet("TESSALINE_RECOVERY_KILLS")
+                          ? qEnvironmentVariableIntValue("TESSALINE_RECOVERY_KILLS")
+                          : 50;
+    std::mt19937 random(27);
+    EndTypingRounds(kills, SIGKILL, random);
+  }
+
+  void everyChangeSurvivesAnEndingSignal_data() {
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << static_cast<int>(SIGTERM);
+    QTest::newRow("SIGHUP") << static_cast<int>(SIGHUP);
+    QTest::newRow("SIGINT") << static_cast<int>(SIGINT);
+  }
+  void everyChangeSurvivesAnEndingSignal() {
+    QFETCH(int, signal);
+    std::mt19937 random(static_cast<unsigned>(signal));
+    EndTypingRounds(4, signal, random);
   }
 };
 

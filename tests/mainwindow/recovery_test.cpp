@@ -3,7 +3,9 @@
 // next start. A crash is a copy of the program folder taken while the
 // first program still runs: the next start sees exactly the files on disk.
 #include <QAction>
+#include <QCheckBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -11,8 +13,11 @@
 #include "dossier/recovery_file.h"
 #include "mainwindow/recovery_keeper.h"
 #include "mainwindow/recovery_offer.h"
+#include "mainwindow/scroll_page.h"
+#include "pages/text_tables.h"
 #include "store/schemas.h"
 #include "store/table.h"
+#include "tests/mainwindow/conditions_folder.h"
 #include "tests/mainwindow/lifecycle_fixture.h"
 #include "tests/mainwindow/typing.h"
 #include "tests/support/scripted_file_dialogs.h"
@@ -109,6 +114,13 @@ void ChangeMeanwhile(const fs::path& storeFolder, const std::string& regNo, bool
     table->updateRow(id, row);
   }
   table->save();
+}
+
+// The entry page holding `control`, brought forward.
+void ShowPageOf(tessaline::TFrmMain& form, QWidget& control) {
+  for (int i = 0; i < 4; ++i)
+    if (form.EntryPage(i)->isAncestorOf(&control)) form.PageControl()->setCurrentWidget(form.EntryPage(i));
+  QApplication::processEvents();
 }
 
 }  // namespace
@@ -418,6 +430,71 @@ class RecoveryTest : public QObject {
     QCOMPARE(again.messages.Shown().at(1).text, kDeleteQuestion);
     QCOMPARE(again.form->OnListPage(), !opened);
     QCOMPARE(RecoveryFiles(root).empty(), !opened);
+  }
+
+  // Answers that reach their fields only at the save: the ticks and options
+  // of the construction conditions, and a grid cell whose editor is open.
+  void answersNotYetInTheirFieldsComeBack() {
+    std::unique_ptr<QTemporaryDir> crashed;
+    {
+      LifecycleSession s(kDossiers, 7, store::TableReading::kAll, tessaline::test::WriteClassificationsWithConditions);
+      tessaline::TFrmMain& form = s.Form();
+      Action(form, "ActNew")->trigger();
+      TypeInto(Title(form), QStringLiteral("Conditions"));
+      tessaline::test::ChooseCodeWithConditions(form);
+      auto& box = *tessaline::test::Find<QCheckBox>(form, "CheckBox2");
+      ShowPageOf(form, box);
+      QVERIFY(box.isVisible());
+      QTest::mouseClick(&box, Qt::LeftButton);
+      QVERIFY(box.isChecked());
+      auto& option = *tessaline::test::Find<QRadioButton>(form, "RadioButton4");
+      QVERIFY(option.isVisible());
+      tessaline::test::ClickMark(option);
+      QVERIFY(option.isChecked());
+
+      auto& grid = *tessaline::test::Find<tessaline::pages::TableGrid>(form, "FEATURE_TABLE");
+      ShowPageOf(form, grid);
+      grid.setFocus(Qt::TabFocusReason);
+      grid.setCurrentCell(1, 1);  // cell B2
+      grid.editItem(grid.item(1, 1));
+      auto* editor = qobject_cast<QLineEdit*>(grid.indexWidget(grid.currentIndex()));
+      QVERIFY(editor != nullptr);
+      QTest::keyClicks(editor, QStringLiteral("Typed cell"));
+      KeepNow(form);
+      QCOMPARE(grid.indexWidget(grid.currentIndex()), editor);  // still open, not committed
+      QVERIFY(grid.cellText(2, 2).isEmpty());
+      crashed = CrashCopy(s.Root());
+    }
+    const fs::path root = RootOf(*crashed);
+    const std::string regNo = store::testing::RegNoOf(kDossiers + 1);
+    {
+      ProgramOnFolder again(root);
+      again.messages.Answer(kYes);
+      again.Start();
+      tessaline::TFrmMain& form = *again.form;
+      auto& box = *tessaline::test::Find<QCheckBox>(form, "CheckBox2");
+      ShowPageOf(form, box);
+      QVERIFY(box.isVisible());
+      QVERIFY(box.isChecked());
+      QVERIFY(!tessaline::test::Find<QCheckBox>(form, "CheckBox1")->isChecked());
+      QVERIFY(tessaline::test::Find<QRadioButton>(form, "RadioButton4")->isChecked());
+      QVERIFY(!tessaline::test::Find<QRadioButton>(form, "RadioButton3")->isChecked());
+      QCOMPARE(tessaline::test::Find<tessaline::pages::TableGrid>(form, "FEATURE_TABLE")->cellText(2, 2),
+               QStringLiteral("Typed cell"));
+      again.messages.Answer(kYes);
+      Button(form, "BitBtnPost")->click();
+      QVERIFY(!form.PostButtonEnabled());
+    }
+    // Saved, they are the dossier's stored answers.
+    auto conditions = store::Table::Open("NT_TBL_CONST_CONDITION", root / "FLATT_FILES" / "NT_TBL_CONST_CONDITION.cds");
+    std::map<std::string, std::string> answers;  // ORD → TXT
+    for (const store::RowId id : conditions->rowIds()) {
+      const store::Row& row = conditions->row(id);
+      if (store::FieldText(row[static_cast<std::size_t>(conditions->requireField("REG_NO"))]) != regNo) continue;
+      answers[store::FieldText(row[static_cast<std::size_t>(conditions->requireField("ORD"))])] =
+          store::FieldText(row[static_cast<std::size_t>(conditions->requireField("TXT"))]);
+    }
+    QCOMPARE(answers, (std::map<std::string, std::string>{{"1", "0100000"}, {"2", "1"}}));
   }
 
   void aDamagedFileIsKeptAsideWithAMessage() {
