@@ -168,13 +168,13 @@ TEST(CheckReport, ListsEveryFailureOfAStoredDossierAndChangesNothing) {
   const std::vector<CheckFailure> report = CheckReport(dm, kRegNo);
   std::vector<std::string> controls;
   for (const CheckFailure& failure : report) controls.push_back(failure.control);
+  // The empty name is listed once, by the save check that finds it first.
   EXPECT_EQ(controls, (std::vector<std::string>{"TECH_TITLE", "TECH_DVLP_YEAR", "SALES_POST_CODE1", "SUMMARY_TABLE",
-                                                "BtnPICTURE_B", "EVALUATE_MOC_DATE", "TECH_TITLE", "GRP_TITLE1",
-                                                "SUMMARY_DESC"}));
-  ASSERT_EQ(report.size(), 9U);
+                                                "BtnPICTURE_B", "EVALUATE_MOC_DATE", "GRP_TITLE1", "SUMMARY_DESC"}));
+  ASSERT_EQ(report.size(), 8U);
   EXPECT_EQ(report[3].message, "概要の表で入力文字数が2000文字を超えています。");
   EXPECT_EQ(report[4].message, "画像ファイルが見つかりません。\r\n画像ファイルを選択し直して下さい。");
-  EXPECT_EQ(report[6], (CheckFailure{"･ 技術名称", "TbsPattern1", "", -1, "TECH_TITLE"}));
+  EXPECT_EQ(report[6], (CheckFailure{"･ 区分(選択)", "TbsPattern1", "", -1, "GRP_TITLE1"}));
   // Level 2 of 102 offers nothing: reported as chosen, never written.
   ASSERT_TRUE(dm.main().locate({"REG_NO"}, {Value(kRegNo)}));
   EXPECT_EQ(dm.main().fieldText("LEVEL2_COMBO"), "");
