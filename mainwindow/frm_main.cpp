@@ -1,6 +1,7 @@
 #include "mainwindow/frm_main.h"
 
 #include <utility>
+#include <vector>
 
 #include <QAction>
 #include <QApplication>
@@ -381,13 +382,18 @@ void TFrmMain::ShowPageItself(QWidget* page) {
 
 void TFrmMain::ShowField(QWidget* page, int scrollPosition, QWidget* field) {
   const bool before = std::exchange(changingPageItself_, true);
-  // Every tab widget between the field's page and the form shows its page.
+  // Every tab widget between the form and the field's page shows its page,
+  // the outermost first: showing an entry page puts its sub-pages back to
+  // their first.
+  std::vector<std::pair<QTabWidget*, QWidget*>> tabsToShow;
   for (QWidget* child = page; child != nullptr && child != this; child = child->parentWidget()) {
     QWidget* holder = child->parentWidget();
     if (holder == nullptr) break;
     if (auto* tabs = qobject_cast<QTabWidget*>(holder->parentWidget()); tabs && tabs->indexOf(child) >= 0)
-      tabs->setCurrentWidget(child);
+      tabsToShow.emplace_back(tabs, child);
   }
+  for (auto shown = tabsToShow.rbegin(); shown != tabsToShow.rend(); ++shown)
+    shown->first->setCurrentWidget(shown->second);
   for (ScrollPage* entry : entryPages_) {
     // A negative position leaves the page where it is.
     if (scrollPosition >= 0 && (entry->isAncestorOf(page) || entry == page))

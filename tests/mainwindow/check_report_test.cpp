@@ -2,9 +2,13 @@
 // chosen stored dossier and on the open dossier, every problem in one list
 // that changes nothing; choosing an entry takes the user to its field.
 
+#include <set>
+
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -14,6 +18,7 @@
 #include "dossier/field_captions.h"
 #include "mainwindow/check_report_dialog.h"
 #include "mainwindow/scroll_page.h"
+#include "tests/mainwindow/entry_controls.h"
 #include "tests/mainwindow/lifecycle_fixture.h"
 #include "widgets/db_edit.h"
 
@@ -30,7 +35,7 @@ std::string Sjis(const char* utf8) { return tessaline::Utf8ToCp932(utf8).bytes; 
 
 // The dossier at `row` with a wrong year and post code and a level-1
 // classification whose level 2 offers nothing; leaving it asks nothing.
-std::string PrepareDossier(LifecycleSession& s, int row) {
+std::string PrepareReportDossier(LifecycleSession& s, int row) {
   auto& dm = s.Data();
   dm.table("NT_STBL_INFO_GRP3").appendRow({Value(std::int64_t{102}), Value(Sjis("土工"))});
   dm.main().moveTo(row);
@@ -69,7 +74,7 @@ class CheckReportTest : public QObject {
  private slots:
   void fromTheListTheChosenEntryOpensTheDossierAtItsField() {
     LifecycleSession s(5);
-    const std::string regNo = PrepareDossier(s, 2);
+    const std::string regNo = PrepareReportDossier(s, 2);
     Action(s.Form(), "ActCheckReport")->trigger();
     CheckReportDialog* dialog = ReportShown(s);
     QVERIFY(dialog != nullptr);
@@ -104,7 +109,7 @@ class CheckReportTest : public QObject {
 
   void onTheOpenDossierItReadsTheControls() {
     LifecycleSession s(5);
-    PrepareDossier(s, 1);
+    PrepareReportDossier(s, 1);
     Action(s.Form(), "ActEdit")->trigger();
     auto* date = s.Form().findChild<tessaline::DBEdit*>(QStringLiteral("DB_REG_DATE"));
     date->setTextAndCaret(QStringLiteral("2005/4/1"), 0);  // shown, not yet in its field
@@ -132,6 +137,59 @@ class CheckReportTest : public QObject {
     QCOMPARE(s.Form().focusWidget(), static_cast<QWidget*>(date));
   }
 
+  // Each entry of the report takes the user to its field wherever the pages
+  // stood: its page and sub-page shown, the page scrolled so that the field
+  // shows whole, the focus on it.
+  void eachEntryShowsItsFieldWholeWithTheFocus() {
+    LifecycleSession s(5);
+    PrepareReportDossier(s, 1);
+    Action(s.Form(), "ActEdit")->trigger();
+    const auto show = [&s](const char* control, const QString& text) {
+      auto* edit = s.Form().findChild<QLineEdit*>(QString::fromLatin1(control));
+      QVERIFY2(edit != nullptr, control);
+      edit->setText(text);
+    };
+    show("DB_REG_DATE", QStringLiteral("2005/4/1"));
+    show("SALES_POST_CODE_BUSINESS1", QStringLiteral("12"));
+    show("RESULTS_PRIVATE", QStringLiteral("x"));
+    show("EVALUATE_PRIVATE_NO", QStringLiteral("1"));
+    show("EVALUATE_DATE4", QStringLiteral("2005/13/01"));
+    s.Form().findChild<tessaline::pages::TableGrid*>(QStringLiteral("TEST_TABLE"))
+        ->setCellText(1, 1, QString(2100, QLatin1Char('a')));
+    s.Form().findChild<QPlainTextEdit*>(QStringLiteral("SUMMARY_DESC"))->clear();
+
+    Button(s.Form(), "BtnCheckReportTop")->click();
+    const std::vector<CheckFailure> entries = ReportShown(s)->Entries();
+    ReportShown(s)->reject();
+    QStringList unseen;
+    for (std::size_t row = 0; row < entries.size(); ++row) {
+      const CheckFailure& entry = entries[row];
+      // Every page at its end, the first sub-pages shown.
+      for (int page = 0; page < 4; ++page) {
+        s.Form().PageControl()->setCurrentWidget(s.Form().EntryPage(page));
+        s.Form().EntryPage(page)->ScrollBar()->setValue(s.Form().EntryPage(page)->ScrollBar()->maximum());
+      }
+      QApplication::processEvents();
+      Button(s.Form(), "BtnCheckReportTop")->click();
+      ReportShown(s)->Choose(static_cast<int>(row));
+      QApplication::processEvents();
+      const QString name = QString::fromStdString(entry.control);
+      auto* page = s.Form().findChild<tessaline::ScrollPage*>(QString::fromStdString(entry.page));
+      QWidget* field = s.Form().findChild<QWidget*>(name);
+      if (page == nullptr || field == nullptr) {
+        unseen << name + ": not found";
+        continue;
+      }
+      if (s.Form().focusWidget() != field) unseen << name + ": the focus is on " + s.Form().focusWidget()->objectName();
+      const QString failure = tessaline::test::SightFailure(s.Form(), *page, *field);
+      if (!failure.isEmpty()) unseen << name + ": " + failure;
+    }
+    std::set<std::string> pages;
+    for (const CheckFailure& entry : entries) pages.insert(entry.page);
+    QVERIFY((pages == std::set<std::string>{"TbsPattern1", "PageControl2", "TabSheet4"}));
+    QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(QLatin1Char('\n'))));
+  }
+
   // The report's title names the dossier checked: its number and its name
   // as stored (from the list) or as shown (on the open dossier).
   void titleNamesTheDossierChecked_data() {
@@ -147,7 +205,7 @@ class CheckReportTest : public QObject {
     QFETCH(QString, typed);
     QFETCH(QString, title);
     LifecycleSession s(5);
-    const std::string regNo = PrepareDossier(s, 2);
+    const std::string regNo = PrepareReportDossier(s, 2);
     auto& main = s.Data().main();
     main.edit();
     main.setValue("TECH_TITLE", Value(Sjis("名称")));
