@@ -1,5 +1,6 @@
 #include "dossier/check_report.h"
 
+#include <algorithm>
 #include <string>
 
 #include "dossier/dossier_format_checks.h"
@@ -28,7 +29,16 @@ std::string PictureFile(TDM1& dm, const std::string& regNo, char letter) {
 
 }  // namespace
 
-CheckFailure ReportEntry(const MissingItem& item) { return CheckFailure{item.text, item.page, "", -1, item.control}; }
+std::vector<CheckFailure> MergedReport(std::vector<CheckFailure> failures, const std::vector<MissingItem>& missing) {
+  const std::size_t failed = failures.size();
+  for (const MissingItem& item : missing) {
+    const auto end = failures.begin() + static_cast<std::ptrdiff_t>(failed);
+    const bool named = std::any_of(failures.begin(), end,
+                                   [&item](const CheckFailure& failure) { return failure.control == item.control; });
+    if (!named) failures.push_back(CheckFailure{item.text, item.page, "", -1, item.control});
+  }
+  return failures;
+}
 
 std::vector<CheckFailure> CheckReport(TDM1& dm, std::string_view regNo) {
   const std::string key(regNo);
@@ -47,9 +57,7 @@ std::vector<CheckFailure> CheckReport(TDM1& dm, std::string_view regNo) {
                                                  },
                                                  {}});
   }
-  std::vector<CheckFailure> report = chain.Report();
-  for (const MissingItem& item : CheckRequired(dm, model, nullptr).missing) report.push_back(ReportEntry(item));
-  return report;
+  return MergedReport(chain.Report(), CheckRequired(dm, model, nullptr).missing);
 }
 
 }  // namespace tessaline::store

@@ -14,10 +14,13 @@ namespace tessaline::store {
 class TDM1;
 
 // The failures in check-chain order, then the missing items (their text as
-// the message, no scroll position). Empty for a dossier the store does not hold.
+// the message, no scroll position), each problem once. Empty for a dossier
+// the store does not hold.
 std::vector<CheckFailure> CheckReport(TDM1& dm, std::string_view regNo);
 
-// A missing item as an entry of the report.
-CheckFailure ReportEntry(const MissingItem& item);
+// The report of the chain's failures and the missing items: a missing item
+// whose control a failure already names is that problem again (an empty
+// name fails its check and is missing), listed once.
+std::vector<CheckFailure> MergedReport(std::vector<CheckFailure> failures, const std::vector<MissingItem>& missing);
 
 }  // namespace tessaline::store

@@ -7,13 +7,15 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "dossier/field_captions.h"
+
 namespace tessaline {
 
-CheckReportDialog::CheckReportDialog(std::vector<CheckFailure> entries,
-                                     const std::function<QString(const std::string&)>& pageCaption, QWidget* parent)
+CheckReportDialog::CheckReportDialog(std::vector<CheckFailure> entries, const QString& regNo, const QString& title,
+                                     QWidget* parent)
     : QDialog(parent), entries_(std::move(entries)), list_(new QTableWidget(this)) {
   setObjectName(QStringLiteral("FrmCheckReport"));
-  setWindowTitle(QStringLiteral("入力チェック"));
+  setWindowTitle((QStringLiteral("チェック結果 － ") + regNo + QLatin1Char(' ') + title).trimmed());
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowModality(Qt::WindowModal);
   resize(760, 360);
@@ -32,8 +34,8 @@ CheckReportDialog::CheckReportDialog(std::vector<CheckFailure> entries,
     // A message of two lines reads as one in the list.
     const QString message = QString::fromStdString(entry.message).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     list_->setItem(row, 0, new QTableWidgetItem(message));
-    list_->setItem(row, 1, new QTableWidgetItem(pageCaption(entry.page)));
-    list_->setItem(row, 2, new QTableWidgetItem(QString::fromStdString(entry.control)));
+    list_->setItem(row, 1, new QTableWidgetItem(QString::fromStdString(PageCaption(entry.page))));
+    list_->setItem(row, 2, new QTableWidgetItem(QString::fromStdString(FieldCaption(entry.control))));
   }
   list_->setColumnWidth(0, 440);
   list_->setColumnWidth(1, 160);

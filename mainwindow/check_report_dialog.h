@@ -1,9 +1,9 @@
 #pragma once
 // The list of the check report "入力チェック": every problem of a dossier
-// with its message, page and field. Choosing an entry (double click, Enter
-// or the button) closes the list and reports the entry.
+// with its message, page and field, as the user knows them, under a title
+// naming the dossier. Choosing an entry (double click, Enter or the button)
+// closes the list and reports the entry.
 
-#include <functional>
 #include <vector>
 
 #include <QDialog>
@@ -17,9 +17,8 @@ namespace tessaline {
 class CheckReportDialog : public QDialog {
   Q_OBJECT
  public:
-  // `pageCaption` gives the caption of a page's objectName.
-  CheckReportDialog(std::vector<CheckFailure> entries, const std::function<QString(const std::string&)>& pageCaption,
-                    QWidget* parent);
+  // `regNo` and `title` name the dossier checked.
+  CheckReportDialog(std::vector<CheckFailure> entries, const QString& regNo, const QString& title, QWidget* parent);
 
   const std::vector<CheckFailure>& Entries() const { return entries_; }
   QTableWidget* List() const { return list_; }

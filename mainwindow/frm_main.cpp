@@ -1,6 +1,7 @@
 #include "mainwindow/frm_main.h"
 
 #include <utility>
+#include <vector>
 
 #include <QAction>
 #include <QApplication>
@@ -44,6 +45,7 @@
 #include "store/data_module.h"
 #include "store/store_files.h"
 #include "widgets/db_grid_model.h"
+#include "widgets/sjis_qt.h"
 
 namespace tessaline {
 namespace {
@@ -385,13 +387,18 @@ void TFrmMain::ShowPageItself(QWidget* page) {
 
 void TFrmMain::ShowField(QWidget* page, int scrollPosition, QWidget* field) {
   const bool before = std::exchange(changingPageItself_, true);
-  // Every tab widget between the field's page and the form shows its page.
+  // Every tab widget between the form and the field's page shows its page,
+  // the outermost first: showing an entry page puts its sub-pages back to
+  // their first.
+  std::vector<std::pair<QTabWidget*, QWidget*>> tabsToShow;
   for (QWidget* child = page; child != nullptr && child != this; child = child->parentWidget()) {
     QWidget* holder = child->parentWidget();
     if (holder == nullptr) break;
     if (auto* tabs = qobject_cast<QTabWidget*>(holder->parentWidget()); tabs && tabs->indexOf(child) >= 0)
-      tabs->setCurrentWidget(child);
+      tabsToShow.emplace_back(tabs, child);
   }
+  for (auto shown = tabsToShow.rbegin(); shown != tabsToShow.rend(); ++shown)
+    shown->first->setCurrentWidget(shown->second);
   for (ScrollPage* entry : entryPages_) {
     // A negative position leaves the page where it is.
     if (scrollPosition >= 0 && (entry->isAncestorOf(page) || entry == page))
@@ -406,30 +413,26 @@ void TFrmMain::ShowField(QWidget* page, int scrollPosition, QWidget* field) {
 void TFrmMain::RunCheckReport() {
   if (!AwaitTables() || lifecycle_ == nullptr) return;
   const bool fromList = OnListPage();
+  if (fromList && data_->main().isEmpty()) return;
+  const std::string regNo = data_->main().fieldText("REG_NO");
   std::vector<CheckFailure> entries;
-  std::string regNo;
+  QString title;
   if (fromList) {
-    if (data_->main().isEmpty()) return;
-    regNo = data_->main().fieldText("REG_NO");
     entries = store::CheckReport(*data_, regNo);
+    title = FromSjis(data_->main().fieldText("TECH_TITLE"));
   } else {
-    entries = entryFields_->Checks().Chain().Report();
-    for (const store::MissingItem& item : pages::MissingItems(*entryFields_, *data_, *this, true))
-      entries.push_back(store::ReportEntry(item));
+    entries = store::MergedReport(entryFields_->Checks().Chain().Report(),
+                                  pages::MissingItems(*entryFields_, *data_, *this, true));
+    title = ControlText("TECH_TITLE");
   }
   if (entries.empty()) {
     messages_.Show({"入力チェック", "入力内容に問題は見つかりませんでした。", MessageIcon::Information, kOk});
     return;
   }
-  const auto caption = [this](const std::string& page) {
-    for (int i = 0; i < pageControl_->count(); ++i)
-      if (pageControl_->widget(i)->objectName().toStdString() == page) return pageControl_->tabText(i).trimmed();
-    return QString::fromStdString(page);
-  };
-  auto* dialog = new CheckReportDialog(std::move(entries), caption, this);
-  connect(dialog, &CheckReportDialog::EntryChosen, this, [this, dialog, regNo](int row) {
+  auto* dialog = new CheckReportDialog(std::move(entries), QString::fromStdString(regNo), title, this);
+  connect(dialog, &CheckReportDialog::EntryChosen, this, [this, dialog, fromList, regNo](int row) {
     const CheckFailure failure = dialog->Entries()[static_cast<std::size_t>(row)];
-    if (!regNo.empty()) {
+    if (fromList) {
       // From the list: the dossier is opened first, as Edit opens it.
       if (!OnListPage() || !data_->main().locate({"REG_NO"}, {store::Value(regNo)})) return;
       actEdit_->trigger();

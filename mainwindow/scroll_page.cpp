@@ -10,18 +10,22 @@
 namespace tessaline {
 
 ScrollPage::ScrollPage(const QString& panelName, int panelHeight, const QString& scrollBarName, QWidget* parent)
-    : QWidget(parent), panel_(new QWidget(this)), scrollBar_(new QScrollBar(Qt::Vertical, this)) {
+    : QWidget(parent),
+      window_(new QWidget(this)),
+      panel_(new QWidget(window_)),
+      scrollBar_(new QScrollBar(Qt::Vertical, this)) {
+  window_->setGeometry(0, kPanelTop, 900, kScrollBarHeight);
   panel_->setObjectName(panelName);
-  panel_->setGeometry(0, kPanelTop, 900, panelHeight);
+  panel_->setGeometry(0, 0, 900, panelHeight);
   scrollBar_->setObjectName(scrollBarName);
   scrollBar_->setPageStep(10);
   scrollBar_->setRange(0, panelHeight - kScrollBarHeight);
-  connect(scrollBar_, &QScrollBar::valueChanged, this, [this](int position) { panel_->move(0, kPanelTop - position); });
+  connect(scrollBar_, &QScrollBar::valueChanged, this, [this](int position) { panel_->move(0, -position); });
 }
 
 void ScrollPage::ResetScroll() {
   scrollBar_->setValue(0);
-  panel_->move(0, kPanelTop);
+  panel_->move(0, 0);
 }
 
 int ScrollPage::WheelStep() const { return QApplication::wheelScrollLines() * panel_->fontMetrics().lineSpacing(); }
@@ -50,7 +54,8 @@ void ScrollPage::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   const int barWidth = scrollBar_->sizeHint().width();
   scrollBar_->setGeometry(width() - barWidth, kPanelTop, barWidth, kScrollBarHeight);
-  panel_->resize(width() - barWidth, panel_->height());
+  window_->resize(width() - barWidth, kScrollBarHeight);
+  panel_->resize(window_->width(), panel_->height());
 }
 
 }  // namespace tessaline

@@ -1,6 +1,8 @@
 #pragma once
 // An entry page of the main form: one tall panel that slides under a fixed
-// window, moved by a vertical scroll bar at the right edge.
+// window, moved by a vertical scroll bar at the right edge. The window is a
+// widget of its own holding the panel, so nothing of the panel shows
+// outside it (over the top bar above or below the scroll bar's end).
 
 #include <QWidget>
 
@@ -37,6 +39,7 @@ class ScrollPage : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  QWidget* window_;  // at the panel's unscrolled top, as tall as the scroll bar
   QWidget* panel_;
   QScrollBar* scrollBar_;
 };

@@ -267,14 +267,16 @@ void ClassificationSelectors::SetGrpData(store::Cursor& filtered, DBEdit& edit, 
   // The code is read against the whole table: a drop-down of another
   // dossier may have left the list's cursor filtered to its range.
   store::Cursor table(filtered.sharedTable());
-  // A code the table does not hold leaves the list's text as it was.
+  list.clearItems();
   for (int row = 0; row < table.rowCount(); ++row) {
     if (CodeText(table, row) == edit.text()) {
-      list.clearItems();
       list.setEditText(TitleText(table, row));
       return;
     }
   }
+  // A code the table does not hold has no title to show; the text shown
+  // before belongs to another code, maybe another dossier's.
+  list.setEditText({});
 }
 
 LevelCodes ClassificationSelectors::GetLevelCodes() const {

@@ -99,7 +99,10 @@ QWidget* EntryPages::Control(const QString& name) const {
 
 QWidget* EntryPages::Page(const QString& name) const {
   for (QWidget* panel : panels_) {
-    if (panel->parentWidget() && panel->parentWidget()->objectName() == name) return panel;
+    // The page of a panel is the nearest named widget around it.
+    QWidget* page = panel->parentWidget();
+    while (page != nullptr && page->objectName().isEmpty()) page = page->parentWidget();
+    if (page != nullptr && page->objectName() == name) return panel;
   }
   return Control(name);
 }

@@ -257,9 +257,9 @@ void TextTables::SaveDossier() {
 
 std::string TextTables::HeldText(Table table, const TextGrid& cells) const {
   const TextTableParts& parts = parts_[static_cast<std::size_t>(table)];
-  const std::string title = ToSjis(OneLine(parts.title->text())).value_or(std::string());
-  return TableText(cells, parts.colCount->text().toStdString(), parts.rowCount->text().toStdString(),
-                   title);
+  const auto stored = [](const QString& text) { return ToSjis(text).value_or(std::string()); };
+  return TableText(cells, stored(parts.colCount->text()), stored(parts.rowCount->text()),
+                   stored(OneLine(parts.title->text())));
 }
 
 void TextTables::UnwrittenTexts(std::vector<store::UnwrittenText>& texts) const {
@@ -377,7 +377,7 @@ void TextTables::TablePartsChange(Edit& edit) {
 }
 
 void TextTables::CountChange(Table table, Edit& edit) {
-  const QString shown = QString::fromStdString(HeadingCountText(edit.text().toStdString()));
+  const QString shown = FromSjis(HeadingCountText(ToSjis(edit.text()).value_or(std::string())));
   if (shown != edit.text()) {
     edit.setTextAndCaret(shown, 1);  // comes back here
     return;

@@ -23,6 +23,7 @@
 #include "dossier/check_required.h"
 #include "dossier/classification_names.h"
 #include "dossier/dossier_list.h"
+#include "dossier/field_captions.h"
 #include "dossier/stored_dossier_model.h"
 #include "exchange/archive_verification.h"
 #include "exchange/export_dossier.h"
@@ -197,7 +198,9 @@ int Check(Context& c) {
   }
   const std::vector<CheckFailure> problems = store::CheckReport(*dm, regNo);
   for (const CheckFailure& problem : problems) {
-    c.out << ReplaceLineBreaks(problem.message, " ") << '\t' << problem.page << '\t' << problem.control << '\n';
+    // The page and the field as the window shows them.
+    c.out << ReplaceLineBreaks(problem.message, " ") << '\t' << PageCaption(problem.page) << '\t'
+          << FieldCaption(problem.control) << '\n';
   }
   return problems.empty() ? kSuccess : kReportedError;
 }

@@ -214,8 +214,9 @@ TEST_F(TessalineCli, CheckListsEveryProblemAndExportRefusesAnIncompleteDossier) 
 
   run = Run({"check", "XXK-000001"});
   EXPECT_EQ(run.exit, 1) << run.err;
-  EXPECT_NE(run.out.find("名称を入力してください。\tTbsPattern1\tTECH_TITLE\n"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("･ 技術名称"), std::string::npos) << run.out;
+  // The page and the field as the window shows them; the empty name once.
+  EXPECT_NE(run.out.find("名称を入力してください。\t名称・分類等\t技術名称\n"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("･ 技術名称"), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find('\r'), std::string::npos) << run.out;
 
   const fs::path archive = scratch_ / "one.lzh";
@@ -468,8 +469,7 @@ TEST_F(TessalineCli, VerifyChecksArchivesWithoutTakingThemIn) {
   const std::vector<Case> cases = {
       {sound, 0, head},
       {incomplete, 1,
-       "\tXXK-000002\t\n\t名称を入力してください。\tTbsPattern1\tTECH_TITLE\n"
-       "\t･ 技術名称\tTbsPattern1\tTECH_TITLE\n"},
+       "\tXXK-000002\t\n\t名称を入力してください。\tTbsPattern1\tTECH_TITLE\n"},
       {scratch_ / "store.lzh", 2, "\t\t\n" + notOurs},
       {noMainRow, 2, "\t\t\n" + notOurs},
       {stray, 1, head + "\tファイル「KTK-123456Q.jpg」はどの写真にも使われていません。\t\t\n"},

@@ -380,7 +380,7 @@ class DossierLifecycleTest : public QObject {
     s.Form().ShowField(page, 350, field);
     QCOMPARE(s.Form().PageControl()->currentIndex(), 3);
     QCOMPARE(page->ScrollBar()->value(), 350);
-    QCOMPARE(page->Panel()->y(), 48 - 350);
+    QCOMPARE(page->Panel()->mapTo(page, QPoint(0, 0)).y(), 48 - 350);
     QCOMPARE(s.Form().focusWidget(), field);
   }
 

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -23,6 +24,7 @@
 #include "tests/mainwindow/lifecycle_fixture.h"
 #include "tests/mainwindow/typing.h"
 #include "tests/support/jpeg_bytes.h"
+#include "tests/support/scripted_file_dialogs.h"
 #include "widgets/db_memo.h"
 #include "widgets/edit.h"
 
@@ -282,6 +284,54 @@ class EntryEditsTest : public QObject {
       const QString failure = SightFailure(s.Form(), page, *Find<QWidget>(s.Form(), qPrintable(part)));
       QVERIFY2(failure.isEmpty(), qPrintable(part + ": " + failure));
     }
+  }
+
+  // Scrolled anywhere, nothing of an entry page's content shows outside the
+  // window its panel slides under: not over the top bar's buttons, not below
+  // the end of the scroll bar; a chosen picture's thumbnail included.
+  void pageContentShowsOnlyInsideItsWindow() {
+    LifecycleSession s(kDossiers);
+    ScriptedFileDialogs dialogs;
+    s.Form().SetFileDialogs(dialogs);
+    s.Form().AttachDataModule(s.Data());  // the slots ask through the scripted dialogs
+    OpenStoredDossier(s, 1);
+    const fs::path picture = s.Root() / "photo.jpg";
+    QImage image(320, 240, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QVERIFY(image.save(QString::fromStdString(picture.string()), "JPEG"));
+    dialogs.Choose(picture);
+    s.Messages().Answer(kOk);
+    auto* select = Find<QPushButton>(s.Form(), "BtnPICTURE_A");
+    s.Form().ShowField(select, -1, select);
+    select->click();
+    auto* thumbnail = Find<QLabel>(s.Form(), "PicturePreview_A");
+    QVERIFY(!thumbnail->pixmap().isNull());
+
+    QStringList failures;
+    for (int page = 0; page < 4; ++page) {
+      ScrollPage& entry = *s.Form().EntryPage(page);
+      s.Form().ShowField(&entry, 0, nullptr);
+      QApplication::processEvents();
+      const QRect window(entry.mapTo(&s.Form(), QPoint(0, ScrollPage::kPanelTop)),
+                         QSize(entry.ScrollBar()->x(), ScrollPage::kScrollBarHeight));
+      for (const char* button : {"BitBtn2", "BtnHelp", "BitBtnPost", "BtnCheckReportTop"})
+        QVERIFY2(!Find<QWidget>(s.Form(), button)->geometry().intersects(window), button);
+      const int end = entry.ScrollBar()->maximum();
+      // The thumbnail partly out at the top.
+      const int thumbnailPartlyOut =
+          entry.isAncestorOf(thumbnail) ? thumbnail->mapTo(entry.Panel(), QPoint(0, 0)).y() + 30 : 0;
+      for (const int position : {0, 20, 47, 333, end / 2, end - 13, end, thumbnailPartlyOut}) {
+        entry.ScrollBar()->setValue(position);
+        QApplication::processEvents();
+        for (QWidget* w : entry.Panel()->findChildren<QWidget*>()) {
+          const QRegion shown = w->visibleRegion().translated(w->mapTo(&s.Form(), QPoint(0, 0)));
+          if (!(shown - window).isEmpty())
+            failures << QStringLiteral("%1 at %2: %3").arg(entry.objectName()).arg(position).arg(Named(*w));
+        }
+      }
+    }
+    failures.removeDuplicates();
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
   }
 
   // A memo that starts empty holds after saving just what was typed into

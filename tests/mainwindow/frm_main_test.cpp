@@ -116,20 +116,22 @@ class FrmMainTest : public QObject {
     form.PageControl()->setCurrentIndex(4);
     tessaline::ScrollPage* page = form.EntryPage(3);
     QCOMPARE(page->Panel()->objectName(), QStringLiteral("Panel4"));
-    QCOMPARE(page->Panel()->y(), 48);
+    // The panel's top on its page.
+    const auto top = [page] { return page->Panel()->mapTo(page, QPoint(0, 0)).y(); };
+    QCOMPARE(top(), 48);
     Wheel(page->Panel(), 1);  // lines of text, as many as the platform gives a notch
-    QCOMPARE(page->Panel()->y(), 48 - QApplication::wheelScrollLines() * page->Panel()->fontMetrics().lineSpacing());
+    QCOMPARE(top(), 48 - QApplication::wheelScrollLines() * page->Panel()->fontMetrics().lineSpacing());
     QCOMPARE(page->ScrollBar()->maximum(), 5049 - 597);
     Wheel(page->Panel(), 1000);
-    const int bottom = page->Panel()->y();
+    const int bottom = top();
     QCOMPARE(bottom, 48 - (5049 - 597));
     Wheel(page->Panel(), 1);
-    QCOMPARE(page->Panel()->y(), bottom);
+    QCOMPARE(top(), bottom);
 
     // Showing the page again puts it back to the top.
     form.PageControl()->setCurrentIndex(1);
     form.PageControl()->setCurrentIndex(4);
-    QCOMPARE(page->Panel()->y(), 48);
+    QCOMPARE(top(), 48);
   }
 
   void helpTextShowsPercentSignsFullWidth() {

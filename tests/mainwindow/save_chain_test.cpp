@@ -10,6 +10,7 @@
 #include "common/cp932_codec.h"
 #include "mainwindow/scroll_page.h"
 #include "pages/text_tables.h"
+#include "tests/mainwindow/entry_controls.h"
 #include "tests/mainwindow/lifecycle_fixture.h"
 
 using tessaline::kOk;
@@ -90,6 +91,26 @@ std::map<std::string, std::string> HeldTables(tessaline::store::TDM1& dm) {
   return held;
 }
 
+// Opens a dossier that passes every check as generated, once it has a name.
+void OpenPassingDossier(LifecycleSession& s) {
+  // The summary page reads the condition definitions when it is shown.
+  std::ofstream(s.Root() / "CNSTDEF.TXT", std::ios::binary) << "";
+  auto& dm = s.Data();
+  dm.main().moveTo(1);
+  dm.main().edit();
+  dm.main().setValue("TECH_TITLE", Value(tessaline::Utf8ToCp932("名称").bytes));
+  dm.main().post();
+  // No construction conditions: with no definitions, showing the summary
+  // page leaves them as they are.
+  auto& conditions = dm.cursor("NT_TBL_CONST_CONDITION");
+  while (conditions.rowCount() > 0) {
+    conditions.first();
+    conditions.deleteRow();
+  }
+  s.Form().DisablePost();
+  tessaline::test::Action(s.Form(), "ActEdit")->trigger();
+}
+
 }  // namespace
 
 class SaveChainTest : public QObject {
@@ -104,23 +125,8 @@ class SaveChainTest : public QObject {
     QFETCH(int, index);
     const SaveCase& c = kCases[index];
     LifecycleSession s(3);
-    // The summary page reads the condition definitions when it is shown.
-    std::ofstream(s.Root() / "CNSTDEF.TXT", std::ios::binary) << "";
     auto& dm = s.Data();
-    dm.main().moveTo(1);
-    // A dossier that passes every check as generated, once it has a name.
-    dm.main().edit();
-    dm.main().setValue("TECH_TITLE", Value(tessaline::Utf8ToCp932("名称").bytes));
-    dm.main().post();
-    // No construction conditions: with no definitions, showing the summary
-    // page leaves them as they are.
-    auto& conditions = dm.cursor("NT_TBL_CONST_CONDITION");
-    while (conditions.rowCount() > 0) {
-      conditions.first();
-      conditions.deleteRow();
-    }
-    s.Form().DisablePost();
-    tessaline::test::Action(s.Form(), "ActEdit")->trigger();
+    OpenPassingDossier(s);
 
     for (const auto& [control, text] : c.shown) {
       QWidget* widget = s.Form().findChild<QWidget*>(QString::fromLatin1(control));
@@ -152,6 +158,10 @@ class SaveChainTest : public QObject {
     }
     QWidget* focus = s.Form().findChild<QWidget*>(QString::fromLatin1(c.focus));
     QCOMPARE(s.Form().focusWidget(), focus);
+    // The user sees the field the focus is on, whole.
+    QApplication::processEvents();
+    const QString unseen = tessaline::test::SightFailure(s.Form(), *page, *focus);
+    QVERIFY2(unseen.isEmpty(), qPrintable(unseen));
     if (c.scroll == -1) {
       // Left where it was, unless the field lay out of view: then just far enough to show it whole.
       const int top = focus->mapTo(page->Panel(), QPoint(0, 0)).y();
@@ -172,6 +182,30 @@ class SaveChainTest : public QObject {
     for (const auto& [table, bytes] : heldBefore) QVERIFY2(heldAfter.at(table) == bytes, table.c_str());
     QVERIFY(s.TableFiles() == filesBefore);
     QVERIFY(s.Form().PostButtonEnabled());
+  }
+
+  // Saved from another page, a failure on a sub-page shows that sub-page
+  // (showing its page first puts the sub-pages back to their first), and
+  // the field with the focus lies in view.
+  void aFailureOnASubPageIsShownFromAnyPage() {
+    LifecycleSession s(3);
+    OpenPassingDossier(s);
+    s.Form().findChild<QLineEdit*>(QStringLiteral("SALES_POST_CODE_BUSINESS1"))->setText(QStringLiteral("12"));
+    s.Form().EnablePost();
+    s.Form().PageControl()->setCurrentWidget(s.Form().EntryPage(3));
+
+    s.Messages().Answer(kYes);
+    Button(s.Form(), "BitBtnPost")->click();
+
+    QCOMPARE(QString::fromStdString(s.Messages().Shown().back().text),
+             QStringLiteral("問合せ先（郵便番号）：書式が誤っています。\r\n半角で３桁の整数を入力してください。"));
+    auto* contacts = s.Form().findChild<QTabWidget*>(QStringLiteral("PageControl3"));
+    QCOMPARE(contacts->currentWidget()->objectName(), QStringLiteral("TabSheetSales"));
+    QWidget* focus = s.Form().findChild<QWidget*>(QStringLiteral("SALES_POST_CODE_BUSINESS1"));
+    QCOMPARE(s.Form().focusWidget(), focus);
+    QApplication::processEvents();
+    const QString unseen = tessaline::test::SightFailure(s.Form(), *s.Form().EntryPage(0), *focus);
+    QVERIFY2(unseen.isEmpty(), qPrintable(unseen));
   }
 };
 

@@ -133,12 +133,14 @@ class ClassificationSelectorsTest : public QObject {
     selectors().EditDossier();
     QCOMPARE(List(2, 1).currentText(), QStringLiteral("作業土工"));
 
-    // A code the table does not hold leaves the text shown before.
+    // A code the table does not hold shows no title: not the one shown
+    // before (another dossier's), which would pass the completeness check.
     selectors().CodeEdit(2, 1)->setTextAndCaret(QStringLiteral("10177"), 0);
     selectors().SetGrpTitle();
-    QCOMPARE(List(2, 1).currentText(), QStringLiteral("作業土工"));
+    QVERIFY(List(2, 1).currentText().isEmpty());
     QCOMPARE(List(1, 1).currentText(), QStringLiteral("共通工"));
     QVERIFY(List(3, 1).currentText().isEmpty());
+    QCOMPARE(MissingClassifications(), std::vector<std::string>{"･ 分類(選択)"});
   }
 
   // Codes stored outside the range an earlier drop-down chose still show

@@ -2,6 +2,8 @@
 // field and read back, heading counts, one-line cells, the length checks
 // and a damaged stored text.
 
+#include <QApplication>
+#include <QClipboard>
 #include <QTest>
 
 #include "common/cp932_codec.h"
@@ -96,6 +98,19 @@ class TextTablesTest : public QObject {
     QCOMPARE(rows.text(), QStringLiteral("2"));
     QCOMPARE(feature.grid->headingRows(), 2);
     QVERIFY2(store_->form.postEnabled, "an arrow that changes the count marks the dossier");
+  }
+
+  // A heading count that is no number (pasted, which no key filter sees)
+  // is stored as the box shows it, in CP932 like every stored text.
+  void aPastedHeadingCountIsStoredInCp932() {
+    const auto& summary = Parts(TextTables::kSummary);
+    summary.grid->setCellText(1, 1, QStringLiteral("x"));
+    QApplication::clipboard()->setText(QStringLiteral("２"));
+    summary.colCount->selectAll();
+    summary.colCount->paste();
+    QCOMPARE(summary.colCount->text(), QStringLiteral("２"));
+    tables().SaveTable(TextTables::kSummary);
+    QCOMPARE(Field("SUMMARY_TABLE"), "1\t1\t" + Utf8ToCp932("２").bytes + "\t0\r\nx\r\n");
   }
 
   void lengthChecksStopAtTheFirstLongTable_data() {
