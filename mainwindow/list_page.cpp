@@ -126,7 +126,7 @@ void ListPage::ShowDossiers(store::TDM1& dataModule) {
   // The number is searched but not shown, as in the list of old; the title
   // takes what the other columns leave.
   grid_->setColumnHidden(0, true);
-  const int widths[] = {80, 480, 150, 56, 90, 90, 110};
+  const int widths[] = {80, 380, 130, 56, 86, 84, 116};
   for (int column = 0; column < filter_->columnCount(); ++column) grid_->setColumnWidth(column, widths[column]);
   if (sortColumn >= 0 && sortColumn < filter_->columnCount()) grid_->sortByColumn(sortColumn, order);
   FollowSearch();

@@ -12,7 +12,10 @@ cp -r build/dev/dist "$sample"
 rm -rf "$sample/FLATT_FILES/CdsBK"
 build/dev/tools/make_sample_store "$sample/FLATT_FILES" 30
 mkdir -p "$out"
-TESSALINE_HOME=$(realpath "$sample") TESSALINE_SCREENSHOTS=$out xvfb-run -a "$sample/Veltrosa"
+# Settings of their own, so the pictures show what a new user sees.
+settings=$(mktemp -d)
+trap 'rm -rf "$settings"' EXIT
+XDG_CONFIG_HOME=$settings TESSALINE_HOME=$(realpath "$sample") TESSALINE_SCREENSHOTS=$out xvfb-run -a "$sample/Veltrosa"
 # The first printed sheet of the preview, as a PDF viewer shows it.
 pdftoppm -png -r 60 -f 1 -l 1 -singlefile "$out/preview.pdf" "$out/preview-pdf-page-1"
 ls "$out"
