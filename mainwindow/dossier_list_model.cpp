@@ -7,7 +7,6 @@
 #include <QItemSelectionModel>
 #include <QTableView>
 
-#include "common/process_memory.h"
 #include "dossier/classification_names.h"
 #include "store/cursor.h"
 #include "store/data_module.h"
@@ -79,7 +78,6 @@ void DossierListModel::CountProblems() {
       ShowProblemCounts(dossiers_);
       const int column = static_cast<int>(ListColumn::kProblems);
       if (!dossiers_.empty()) emit dataChanged(index(0, column), index(rowCount() - 1, column));
-      ReturnFreedMemory();  // the counting thread's own copy of the store
       emit ProblemsCounted();
     });
   }

@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 
+#include "common/process_memory.h"
 #include "dossier/store_problem_counts.h"
 
 namespace tessaline {
@@ -28,6 +29,9 @@ void ProblemCounter::Count() {
   workers_.push_back({done, std::jthread([this, folder = folder_, count, done](std::stop_token stop) {
                         std::optional<Counts> counts =
                             CountStoredProblems(folder, [&stop] { return stop.stop_requested(); });
+                        // This thread's own copy of the store is freed: handed back
+                        // here, so that the user's thread does not wait for it.
+                        ReturnFreedMemory();
                         if (counts)
                           QMetaObject::invokeMethod(
                               this,

@@ -154,6 +154,9 @@ std::vector<std::shared_ptr<Table>> ReadOtherTables(const fs::path& store, bool 
     tables.push_back(InLayoutOrder(ReadStoreTable(store, name, firstStart)));
     ++done;
   }
+  // What the files were decoded with is freed by now; handed back here, on
+  // the reading thread, so that the user's thread does not wait for it.
+  ReturnFreedMemory();
   return tables;
 }
 
@@ -319,8 +322,6 @@ void TDM1::handOver(Tables tables) {
   highestStoredRegNo_ = 0;
   for (const std::string& name : RegNoTables())
     highestStoredRegNo_ = std::max(highestStoredRegNo_, HighestRegNoIn(table(name)));
-  // What the reading threads decoded the files with is freed by now.
-  ReturnFreedMemory();
 }
 
 StartResult TDM1::restoreFromBackup() {
@@ -469,7 +470,6 @@ bool TDM1::SaveTables(const std::vector<Table*>& tables) {
     return tables.empty();
   }
   const std::vector<std::string> failures = SaveTablesInParallel(tables);
-  ReturnFreedMemory();  // the tables' encoded bytes
   bool written = true;
   for (std::size_t i = 0; i < tables.size(); ++i) {
     const std::string file = tables[i]->path().string();

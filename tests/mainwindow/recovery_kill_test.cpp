@@ -297,10 +297,15 @@ std::vector<Entry> ReadJournal(const fs::path& journal) {
   return entries;
 }
 
+// A kill in the middle of the line dialog's write leaves its temporary file,
+// which the next start removes: not a table file.
 std::map<std::string, std::string> TableFiles(const fs::path& root) {
   std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(root / "FLATT_FILES"))
-    if (entry.is_regular_file()) files[entry.path().filename().string()] = test::ReadBytes(entry.path());
+  for (const auto& entry : fs::directory_iterator(root / "FLATT_FILES")) {
+    const std::string name = entry.path().filename().string();
+    const bool temporary = name.find(".tmp-") != std::string::npos;  // the write path's temporary names
+    if (entry.is_regular_file() && !temporary) files[name] = test::ReadBytes(entry.path());
+  }
   return files;
 }
 
