@@ -90,7 +90,13 @@ class DossierLifecycleTest : public QObject {
     QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("登録番号"));
     QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("技術名称"));
     QVERIFY(grid->isColumnHidden(0));
-    QCOMPARE(grid->columnWidth(1), 480);
+    // Every column shows at the window's size, the title the widest.
+    int widths = 0;
+    for (int column = 1; column < grid->model()->columnCount(); ++column) {
+      widths += grid->columnWidth(column);
+      QVERIFY(grid->columnWidth(column) <= grid->columnWidth(1));
+    }
+    QVERIFY2(widths <= grid->viewport()->width(), qPrintable(QString::number(widths)));
 
     // Letting go of the store tells the bound controls once and empties the list.
     int detaching = 0;
