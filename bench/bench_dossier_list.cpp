@@ -46,7 +46,7 @@ void BM_OnePassOverTheTitles(benchmark::State& state) {
   for (auto _ : state) {
     std::size_t bytes = 0;
     for (const store::RowId id : main.rowIds())
-      for (const char c : store::FieldText(main.row(id)[static_cast<std::size_t>(title)]))
+      for (const char c : store::FieldText(main.value(id, title)))
         bytes += static_cast<unsigned char>(c);
     benchmark::DoNotOptimize(bytes);
   }

@@ -70,6 +70,19 @@ struct CdsPacket {
   std::vector<CdsRow> rows;
 };
 
+// The part of a packet before its rows.
+struct CdsPacketHead {
+  std::uint16_t majorVersion = 1;
+  std::uint16_t minorVersion = 0;
+  std::vector<FieldDef> fields;
+  std::vector<Property> properties;
+  std::uint32_t rowCount = 0;
+  std::size_t rowsAt = 0;  // where the first row starts
+};
+
+// Throws CdsError saying what is wrong.
+CdsPacketHead DecodeCdsPacketHead(std::string_view bytes);
+
 // Every physical row in file order, with status bytes and marks as stored.
 // Throws CdsError saying what is wrong.
 CdsPacket DecodeCdsPacket(std::string_view bytes);
@@ -83,6 +96,11 @@ std::string EncodeCdsPacket(const CdsPacket& packet);
 std::string EncodeMergedRows(std::uint16_t majorVersion, const std::vector<FieldDef>& fields,
                              const std::vector<Property>& properties, std::span<const std::vector<Value>* const> rows,
                              std::size_t sizeHint = 0);
+
+// The bytes of a merged packet whose rows are already encoded (RowCodec).
+std::string EncodeRowBytes(std::uint16_t majorVersion, const std::vector<FieldDef>& fields,
+                           const std::vector<Property>& properties, std::span<const std::string_view> rows,
+                           std::size_t sizeHint = 0);
 
 // Applies a packet's change log: afterwards the rows are the current rows
 // (each changed record at the place of its first version), with status 0 and

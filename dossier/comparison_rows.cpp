@@ -113,7 +113,7 @@ CostLines TakeCostLines(TDM1& dm) {
   const int recId = lines.requireField("REC_ID");
   CostLines taken;
   for (const RowId row : lines.rowIds()) {
-    if (!id.empty() && FieldText(lines.row(row)[static_cast<std::size_t>(recId)]) == id)
+    if (!id.empty() && FieldText(lines.value(row, recId)) == id)
       taken.push_back(lines.row(row));
   }
   return taken;
@@ -125,7 +125,7 @@ void RestoreCostLines(TDM1& dm, const CostLines& lines) {
   const std::string id = dm.cursor(kCompareMain).fieldText("REC_ID");
   const int recId = table.requireField("REC_ID");
   for (const RowId row : table.rowIds()) {
-    if (FieldText(table.row(row)[static_cast<std::size_t>(recId)]) == id) table.removeRow(row);
+    if (FieldText(table.value(row, recId)) == id) table.removeRow(row);
   }
   for (const Row& line : lines) table.appendRow(line);
   dm.SaveTable(table);

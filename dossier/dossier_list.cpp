@@ -28,8 +28,8 @@ constexpr const char* kColumnTitles[kListColumnCount] = {"登録番号",   "技�
 constexpr const char* kComplete = "\x8A\xAE\x97\xB9";  // 完了
 constexpr const char* kProblemsSuffix = "\x8C\x8F";      // 件
 
-std::string Text(const Row& row, int field) {
-  return field < 0 ? std::string() : std::string(TrimBlanks(FieldText(row[static_cast<std::size_t>(field)])));
+std::string Text(const Table& table, RowId id, int field) {
+  return field < 0 ? std::string() : std::string(TrimBlanks(FieldText(table.value(id, field))));
 }
 
 // Orders text as Japanese readers expect, through ICU's collation keys.
@@ -86,8 +86,7 @@ std::unordered_map<std::string, std::pair<std::string, std::string>> DetailTexts
   const int conventional = detail.fieldIndex("COMPARE_TECH_TITLE");
   std::unordered_map<std::string, std::pair<std::string, std::string>> texts;
   for (const RowId id : detail.rowIds()) {
-    const Row& row = detail.row(id);
-    texts.try_emplace(Text(row, regNo), Text(row, sales), Text(row, conventional));
+    texts.try_emplace(Text(detail, id, regNo), Text(detail, id, sales), Text(detail, id, conventional));
   }
   return texts;
 }
@@ -95,8 +94,7 @@ std::unordered_map<std::string, std::pair<std::string, std::string>> DetailTexts
 std::unordered_map<std::string, std::string> CodeTitles(const Table& codes) {
   std::unordered_map<std::string, std::string> titles;
   for (const RowId id : codes.rowIds()) {
-    const Row& row = codes.row(id);
-    titles.try_emplace(std::string(FieldText(row[0])), std::string(FieldText(row[kClassificationTitleField])));
+    titles.try_emplace(FieldText(codes.value(id, 0)), FieldText(codes.value(id, kClassificationTitleField)));
   }
   return titles;
 }
@@ -128,22 +126,21 @@ std::vector<ListedDossier> ListDossiers(const Table& main, const Table& detail, 
   std::vector<ListedDossier> dossiers;
   dossiers.reserve(main.rowCount());
   for (const RowId id : main.rowIds()) {
-    const Row& row = main.row(id);
     ListedDossier& d = dossiers.emplace_back();
     d.row = id;
-    std::string number = Text(row, regNo);
-    const auto classification = classificationTitles.find(Text(row, level1));
+    std::string number = Text(main, id, regNo);
+    const auto classification = classificationTitles.find(Text(main, id, level1));
     d.shown = {number,
-               Text(row, title),
+               Text(main, id, title),
                classification == classificationTitles.end() ? std::string() : classification->second,
-               Text(row, year),
-               Text(row, entered),
+               Text(main, id, year),
+               Text(main, id, entered),
                std::string(),
                std::string()};
     const auto found = details.find(number);
     const std::pair<std::string, std::string> none;
     const auto& [sales, conventional] = found == details.end() ? none : found->second;
-    d.searched = {std::move(number), d.shown[1], Text(row, subtitle), Text(row, developer), sales, conventional};
+    d.searched = {std::move(number), d.shown[1], Text(main, id, subtitle), Text(main, id, developer), sales, conventional};
     SetProblemCount(d, std::nullopt);
   }
   SetSaveDates(dossiers, saveDates);

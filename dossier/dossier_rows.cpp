@@ -116,7 +116,7 @@ std::vector<Value> ComparisonIds(TDM1& data, std::string_view regNo) {
   const int recId = compare.fieldIndex("REC_ID");
   std::vector<Value> ids;
   for (const RowId id : RowsWith(compare, "REG_NO", Value(regNo)))
-    ids.push_back(compare.row(id)[static_cast<std::size_t>(recId)]);
+    ids.push_back(compare.value(id, recId));
   if (const auto own = ComparisonIdOf(regNo)) ids.emplace_back(*own);
   return ids;
 }

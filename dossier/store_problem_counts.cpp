@@ -25,7 +25,7 @@ std::optional<std::map<std::string, int>> CountStoredProblems(const ProgramFolde
   const store::Table& main = store.table("NT_TBL_MAIN");
   const int regNo = main.requireField("REG_NO");
   for (const store::RowId id : main.rowIds())
-    numbers.emplace_back(store::FieldText(main.row(id)[static_cast<std::size_t>(regNo)]));
+    numbers.emplace_back(store::FieldText(main.value(id, regNo)));
   std::map<std::string, int> counts;
   for (const std::string& number : numbers) {
     if (stopped()) return std::nullopt;

@@ -42,11 +42,11 @@ constexpr LookupList kLookups[] = {
 constexpr char kPictureSlots[] = "ABSTGHI";
 
 // Rows of `table` whose `field` holds `key`, in table order.
-std::vector<const Row*> RowsWith(Table& table, std::string_view field, const std::string& key) {
-  std::vector<const Row*> rows;
+std::vector<Row> RowsWith(Table& table, std::string_view field, const std::string& key) {
+  std::vector<Row> rows;
   const int index = table.fieldIndex(field);
   if (index < 0) return rows;
-  for (const RowId id : table.rowsWithKey({index}, key)) rows.push_back(&table.row(id));
+  for (const RowId id : table.rowsWithKey({index}, key)) rows.push_back(table.row(id));
   return rows;
 }
 
@@ -73,9 +73,9 @@ std::string WithCrLf(std::string_view text) {
 // The stored amounts of a comparison's lines of one kind; an empty amount is nothing.
 std::vector<std::optional<double>> LineAmounts(Table& lines, const std::string& recId, std::string_view kind) {
   std::vector<std::optional<double>> amounts;
-  for (const Row* line : RowsWith(lines, "REC_ID", recId)) {
-    if (TextOf(lines, *line, "RECORD_TYPE") != kind) continue;
-    amounts.push_back(StoredAmount((*line)[static_cast<std::size_t>(lines.requireField("PRICE"))]));
+  for (const Row& line : RowsWith(lines, "REC_ID", recId)) {
+    if (TextOf(lines, line, "RECORD_TYPE") != kind) continue;
+    amounts.push_back(StoredAmount(line[static_cast<std::size_t>(lines.requireField("PRICE"))]));
   }
   return amounts;
 }
@@ -106,11 +106,11 @@ TextGrid StoredDossierModel::Grid(std::string_view control) const {
 void StoredDossierModel::ReadFields(TDM1& dm, const std::string& regNo) {
   for (const char* name : kDossierTables) {
     Table& table = dm.table(name);
-    const std::vector<const Row*> rows = RowsWith(table, "REG_NO", regNo);
+    const std::vector<Row> rows = RowsWith(table, "REG_NO", regNo);
     if (rows.empty()) continue;  // the pages show an empty row
     if (table.name() == "NT_TBL_MAIN") found_ = true;
     for (std::size_t f = 0; f < table.fields().size(); ++f)
-      texts_[table.fields()[f].name] = WithCrLf(FieldText((*rows.front())[f]));
+      texts_[table.fields()[f].name] = WithCrLf(FieldText(rows.front()[f]));
   }
   // The name repeated at the top of the other pages.
   for (const char* echo : {"TECH_TITLE2", "TECH_TITLE3", "TECH_TITLE4"}) texts_[echo] = Text("TECH_TITLE");
@@ -122,8 +122,8 @@ void StoredDossierModel::ReadLookups(TDM1& dm, const std::string& regNo) {
   for (const LookupList& list : kLookups) {
     std::string shown;
     Table& table = dm.table(list.table);
-    const std::vector<const Row*> rows = RowsWith(table, "REG_NO", regNo);
-    const Value code = rows.empty() ? Value() : (*rows.front())[static_cast<std::size_t>(table.requireField(list.field))];
+    const std::vector<Row> rows = RowsWith(table, "REG_NO", regNo);
+    const Value code = rows.empty() ? Value() : rows.front()[static_cast<std::size_t>(table.requireField(list.field))];
     if (!code.isEmpty()) {
       // The list matches codes as keys, as the lookup selector does.
       Table& codes = dm.table(list.codes);
@@ -183,12 +183,12 @@ void StoredDossierModel::ReadPostCodesAndCounts() {
 
 void StoredDossierModel::ReadPictureFiles(TDM1& dm, const std::string& regNo) {
   Table& images = dm.table("NT_TBL_INFO_IMAGES");
-  const std::vector<const Row*> rows = RowsWith(images, "REG_NO", regNo);
+  const std::vector<Row> rows = RowsWith(images, "REG_NO", regNo);
   for (const char* slot = kPictureSlots; *slot != '\0'; ++slot) {
     std::string shown;
-    for (const Row* row : rows) {
-      if (TextOf(images, *row, "IMAGES_TYPE") != std::string(1, *slot)) continue;
-      shown = TextOf(images, *row, "IMAGES_ORIGINAL");
+    for (const Row& row : rows) {
+      if (TextOf(images, row, "IMAGES_TYPE") != std::string(1, *slot)) continue;
+      shown = TextOf(images, row, "IMAGES_ORIGINAL");
       break;
     }
     texts_[std::string("ImagePath_") + *slot] = shown;

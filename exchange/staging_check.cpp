@@ -27,7 +27,7 @@ std::optional<std::vector<std::string>> KeysOf(const store::Table& table, const 
   if (index < 0) return std::nullopt;
   std::vector<std::string> keys;
   for (const store::RowId id : table.rowIds()) {
-    const store::Value& value = table.row(id)[static_cast<std::size_t>(index)];
+    const store::Value value = table.value(id, index);
     keys.push_back(asNumber ? store::ValueKey(value) : std::string(TrimBlanks(store::FieldText(value))));
   }
   return keys;

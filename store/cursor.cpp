@@ -143,17 +143,24 @@ void Cursor::refresh() {
   } else {
     rows = table_->rowIds();
   }
-  if (!filter_.empty()) std::erase_if(rows, [&](RowId id) { return !filter_.matches(table_->row(id)); });
+  if (!filter_.empty())
+    std::erase_if(rows, [&](RowId id) { return !filter_.matches([&](int field) { return table_->value(id, field); }); });
   if (!order_.empty()) {
-    std::stable_sort(rows.begin(), rows.end(), [&](RowId a, RowId b) {
-      const Row& x = table_->row(a);
-      const Row& y = table_->row(b);
-      for (const auto& [field, descending] : order_) {
-        const int c = CompareValues(x[static_cast<std::size_t>(field)], y[static_cast<std::size_t>(field)]);
-        if (c != 0) return descending ? c > 0 : c < 0;
+    // The values ordered by, read once a row rather than at each comparison.
+    std::vector<std::pair<RowId, Row>> keyed;
+    keyed.reserve(rows.size());
+    for (const RowId id : rows) {
+      Row& key = keyed.emplace_back(id, Row()).second;
+      for (const auto& entry : order_) key.push_back(table_->value(id, entry.first));
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& x, const auto& y) {
+      for (std::size_t i = 0; i < order_.size(); ++i) {
+        const int c = CompareValues(x.second[i], y.second[i]);
+        if (c != 0) return order_[i].second ? c > 0 : c < 0;
       }
       return false;
     });
+    for (std::size_t i = 0; i < keyed.size(); ++i) rows[i] = keyed[i].first;
   }
   const bool hadRow = position_ >= 0 && static_cast<std::size_t>(position_) < rows_.size();
   const RowId current = hadRow ? rows_[static_cast<std::size_t>(position_)] : 0;
@@ -220,32 +227,32 @@ void Cursor::onMasterEvent() {
 }
 
 Value Cursor::valueAt(int position, int field) const {
-  const Row& row = table_->row(rows_.at(static_cast<std::size_t>(position)));
+  const RowId id = rows_.at(static_cast<std::size_t>(position));
   const int f = viewFields_.at(static_cast<std::size_t>(field));
-  if (f >= 0) return row[static_cast<std::size_t>(f)];
+  if (f >= 0) return table_->value(id, f);
   const Lookup& lookup = lookups_[static_cast<std::size_t>(-f - 1)];
-  const Row key = {row[static_cast<std::size_t>(lookup.keyField)]};
-  const auto& hits = lookup.def.codeTable->rowsWithKey(lookup.codeKey, Table::KeyOf(key, {0}));
-  if (hits.empty()) return Value();
-  return lookup.def.codeTable->row(hits.front())[static_cast<std::size_t>(lookup.resultField)];
+  return lookedUp(lookup, table_->value(id, lookup.keyField));
 }
 
-const Row* Cursor::currentRow() const {
-  if (state_ != CursorState::kBrowse) return &pending_;
-  if (position_ < 0) return nullptr;
-  return &table_->row(rows_[static_cast<std::size_t>(position_)]);
+Value Cursor::lookedUp(const Lookup& lookup, Value code) const {
+  const Row key = {std::move(code)};
+  const auto& hits = lookup.def.codeTable->rowsWithKey(lookup.codeKey, Table::KeyOf(key, {0}));
+  if (hits.empty()) return Value();
+  return lookup.def.codeTable->value(hits.front(), lookup.resultField);
+}
+
+Value Cursor::currentValue(int tableField) const {
+  if (state_ != CursorState::kBrowse) return pending_[static_cast<std::size_t>(tableField)];
+  if (position_ < 0) return Value();
+  return table_->value(rows_[static_cast<std::size_t>(position_)], tableField);
 }
 
 Value Cursor::value(int field) const {
   const int f = viewFields_.at(static_cast<std::size_t>(field));
-  const Row* row = currentRow();
-  if (row == nullptr) return Value();
-  if (f >= 0) return (*row)[static_cast<std::size_t>(f)];
+  if (f >= 0) return currentValue(f);
+  if (state_ == CursorState::kBrowse && position_ < 0) return Value();
   const Lookup& lookup = lookups_[static_cast<std::size_t>(-f - 1)];
-  const Row key = {(*row)[static_cast<std::size_t>(lookup.keyField)]};
-  const auto& hits = lookup.def.codeTable->rowsWithKey(lookup.codeKey, Table::KeyOf(key, {0}));
-  if (hits.empty()) return Value();
-  return lookup.def.codeTable->row(hits.front())[static_cast<std::size_t>(lookup.resultField)];
+  return lookedUp(lookup, currentValue(lookup.keyField));
 }
 
 Value Cursor::value(std::string_view field) const {

@@ -164,7 +164,11 @@ class Cursor {
   void placeAt(int position);
   void fire(CursorEvent event);
   void postPending();
-  const Row* currentRow() const;
+  // The current row's value of a table field: from the pending buffer in
+  // edit and insert states, null when there is no row.
+  Value currentValue(int tableField) const;
+  // The code table's value for `code` (null when it holds no such code).
+  Value lookedUp(const Lookup& lookup, Value code) const;
 
   std::shared_ptr<Table> table_;
   int tableListener_ = 0;

@@ -58,7 +58,7 @@ int HighestRegNoIn(const Table& table) {
   if (regNo < 0) return 0;
   int highest = 0;
   for (const RowId id : table.rowIds())
-    highest = std::max(highest, IssuedNumberOf(std::string(table.row(id)[static_cast<std::size_t>(regNo)].bytes())));
+    highest = std::max(highest, IssuedNumberOf(std::string(table.value(id, regNo).bytes())));
   return highest;
 }
 

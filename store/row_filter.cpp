@@ -103,10 +103,8 @@ RowFilter RowFilter::Parse(std::string_view expression, const std::vector<FieldD
   return filter;
 }
 
-bool RowFilter::matches(const Row& row) const {
-  for (const Term& term : terms_) {
-    const Value& value = row[static_cast<std::size_t>(term.field)];
-    int c = 0;
+bool RowFilter::holds(const Term& term, const Value& value) {
+  int c = 0;
     if (term.literal.holds<std::string>()) {
       const std::string text = FieldText(value);
       c = CompareValues(Value(text), term.literal);
@@ -115,30 +113,21 @@ bool RowFilter::matches(const Row& row) const {
       if (!value.asNumber(number)) return false;
       c = CompareValues(Value(number), term.literal);
     }
-    bool ok = false;
-    switch (term.op) {
-      case Op::kEq:
-        ok = c == 0;
-        break;
-      case Op::kNe:
-        ok = c != 0;
-        break;
-      case Op::kLt:
-        ok = c < 0;
-        break;
-      case Op::kLe:
-        ok = c <= 0;
-        break;
-      case Op::kGt:
-        ok = c > 0;
-        break;
-      case Op::kGe:
-        ok = c >= 0;
-        break;
-    }
-    if (!ok) return false;
+  switch (term.op) {
+    case Op::kEq:
+      return c == 0;
+    case Op::kNe:
+      return c != 0;
+    case Op::kLt:
+      return c < 0;
+    case Op::kLe:
+      return c <= 0;
+    case Op::kGt:
+      return c > 0;
+    case Op::kGe:
+      return c >= 0;
   }
-  return true;
+  return false;
 }
 
 bool RowFilter::uses(int index) const {

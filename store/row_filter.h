@@ -20,7 +20,16 @@ class RowFilter {
 
   // A quoted literal compares with the field text, null reading as the
   // empty text; a number compares numerically and never matches a null.
-  bool matches(const Row& row) const;
+  bool matches(const Row& row) const {
+    return matches([&row](int field) -> const Value& { return row[static_cast<std::size_t>(field)]; });
+  }
+  // `valueOf(field)` gives the row's value of a field.
+  template <class ValueOf>
+  bool matches(ValueOf valueOf) const {
+    for (const Term& term : terms_)
+      if (!holds(term, valueOf(term.field))) return false;
+    return true;
+  }
   bool empty() const { return terms_.empty(); }
   // Whether the filter reads field `index`.
   bool uses(int index) const;
@@ -32,6 +41,8 @@ class RowFilter {
     Op op = Op::kEq;
     Value literal;
   };
+  static bool holds(const Term& term, const Value& value);
+
   std::vector<Term> terms_;
 };
 

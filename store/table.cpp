@@ -13,19 +13,53 @@
 namespace tessaline::store {
 
 Table::Table(std::string name, std::vector<FieldDef> fields)
-    : name_(std::move(name)), fields_(std::move(fields)), majorVersion_(PacketVersionFor(fields_)) {}
+    : name_(std::move(name)), fields_(std::move(fields)), majorVersion_(PacketVersionFor(fields_)), codec_(fields_) {}
 
 std::shared_ptr<Table> Table::Open(std::string name, const std::filesystem::path& path) {
-  CdsPacket packet = ReadCdsFile(path);
-  auto table = std::make_shared<Table>(std::move(name), std::move(packet.fields));
-  table->properties_ = std::move(packet.properties);
-  table->majorVersion_ = packet.majorVersion;
-  table->arena_ = std::move(packet.arena);
-  table->slots_.reserve(packet.rows.size());
-  for (CdsRow& row : packet.rows) table->slots_.emplace_back(std::move(row.values));
-  table->live_ = table->slots_.size();
-  table->path_ = path;
-  return table;
+  const auto file = std::make_shared<const std::string>(ReadWholeFile(path));
+  try {
+    CdsPacketHead head = DecodeCdsPacketHead(*file);
+    auto table = std::make_shared<Table>(std::move(name), head.fields);
+    table->properties_ = head.properties;
+    table->majorVersion_ = head.majorVersion;
+    table->path_ = path;
+    if (!table->keepFileRows(file, head)) {
+      // A file with a change log or rows of other states (a real client
+      // data set's): its current rows, encoded anew.
+      CdsPacket packet = DecodeCdsPacket(*file);
+      MergeChangeLog(packet);
+      table->properties_ = std::move(packet.properties);
+      table->rows_.reserve(packet.rows.size());
+      for (const CdsRow& row : packet.rows) table->rows_.append(table->codec_.encode(row.values));
+    }
+    table->live_ = table->rows_.slotCount();
+    return table;
+  } catch (const CdsError& e) {
+    throw CdsError(path.string() + ": " + e.what());
+  }
+}
+
+bool Table::keepFileRows(const std::shared_ptr<const std::string>& file, const CdsPacketHead& head) {
+  if (FindProperty(head.properties, "CHANGE_LOG") != nullptr) return false;
+  RowSlots rows;
+  rows.reserve(std::min<std::size_t>(head.rowCount, file->size() - head.rowsAt));
+  std::size_t at = head.rowsAt;
+  for (std::uint32_t r = 0; r < head.rowCount; ++r) {
+    bool merged = false;
+    std::size_t size = 0;
+    try {
+      size = codec_.check(*file, at, merged);
+    } catch (const CdsError& e) {
+      throw CdsError("row " + std::to_string(r + 1) + ", " + e.what());
+    }
+    if (!merged) return false;
+    rows.appendInFile(std::string_view(*file).substr(at, size));
+    at += size;
+  }
+  if (at != file->size()) throw CdsError(std::to_string(file->size() - at) + " bytes follow the last row");
+  rows.holdFile(file);
+  rows_ = std::move(rows);
+  return true;
 }
 
 int Table::fieldIndex(std::string_view name) const {
@@ -43,14 +77,20 @@ int Table::requireField(std::string_view name) const {
 std::vector<RowId> Table::rowIds() const {
   std::vector<RowId> ids;
   ids.reserve(live_);
-  for (std::size_t i = 0; i < slots_.size(); ++i)
-    if (slots_[i]) ids.push_back(static_cast<RowId>(i));
+  for (std::size_t i = 0; i < rows_.slotCount(); ++i)
+    if (rows_.contains(static_cast<RowId>(i))) ids.push_back(static_cast<RowId>(i));
   return ids;
 }
 
-const Row& Table::row(RowId id) const {
+Row Table::row(RowId id) const {
   if (!contains(id)) throw StoreError("table " + name_ + " has no row " + std::to_string(id));
-  return *slots_[id];
+  return codec_.values(rows_.bytes(id));
+}
+
+Value Table::value(RowId id, int field) const {
+  if (!contains(id)) throw StoreError("table " + name_ + " has no row " + std::to_string(id));
+  if (field < 0 || field >= fieldCount()) throw StoreError("table " + name_ + " has no field " + std::to_string(field));
+  return codec_.value(rows_.bytes(id), static_cast<std::size_t>(field));
 }
 
 Row Table::coerce(Row values) const {
@@ -61,10 +101,16 @@ Row Table::coerce(Row values) const {
   return values;
 }
 
+std::string Table::encodeRow(const Row& values) const {
+  try {
+    return codec_.encode(values);
+  } catch (const CdsError& e) {
+    throw StoreError("table " + name_ + ": " + e.what());
+  }
+}
+
 RowId Table::appendRow(Row values) {
-  Row row = coerce(std::move(values));
-  const auto id = static_cast<RowId>(slots_.size());
-  slots_.emplace_back(std::move(row));
+  const RowId id = rows_.append(encodeRow(coerce(std::move(values))));
   ++live_;
   indexRow(id);
   modified_ = true;
@@ -74,8 +120,7 @@ RowId Table::appendRow(Row values) {
 
 void Table::updateRow(RowId id, Row values) {
   Row row = coerce(std::move(values));
-  (void)this->row(id);
-  Row& current = *slots_[id];
+  const Row current = this->row(id);
   TableChange change{TableChange::Kind::kUpdated, id, std::vector<bool>(fields_.size())};
   bool any = false;
   for (std::size_t i = 0; i < row.size(); ++i) {
@@ -83,25 +128,25 @@ void Table::updateRow(RowId id, Row values) {
     any = any || change.changedFields[i];
   }
   if (!any) return;
+  std::string encoded = encodeRow(row);
   unindexRow(id);
-  current = std::move(row);
+  rows_.replace(id, encoded);
   indexRow(id);
   modified_ = true;
   notify(change);
 }
 
 void Table::removeRow(RowId id) {
-  (void)row(id);
+  if (!contains(id)) throw StoreError("table " + name_ + " has no row " + std::to_string(id));
   unindexRow(id);
-  slots_[id].reset();
+  rows_.remove(id);
   --live_;
   modified_ = true;
   notify({TableChange::Kind::kRemoved, id, {}});
 }
 
 void Table::removeAllRows() {
-  slots_.clear();
-  arena_.reset();
+  rows_.clear();
   live_ = 0;
   for (auto& index : indexes_) index->ids.clear();
   modified_ = true;
@@ -110,9 +155,24 @@ void Table::removeAllRows() {
 
 void Table::appendFields(const std::vector<FieldDef>& fields) {
   if (fields.empty()) return;
-  fields_.insert(fields_.end(), fields.begin(), fields.end());
-  for (auto& slot : slots_)
-    if (slot) slot->resize(fields_.size());
+  std::vector<FieldDef> widened = fields_;
+  widened.insert(widened.end(), fields.begin(), fields.end());
+  RowCodec codec(widened);
+  RowSlots rows;
+  rows.reserve(rows_.slotCount());
+  for (std::size_t i = 0; i < rows_.slotCount(); ++i) {
+    const auto id = static_cast<RowId>(i);
+    if (!rows_.contains(id)) {
+      rows.remove(rows.append({}));  // keeps the ids of the rows after it
+      continue;
+    }
+    Row values = codec_.values(rows_.bytes(id));
+    values.resize(widened.size());
+    rows.append(codec.encode(values));
+  }
+  fields_ = std::move(widened);
+  codec_ = std::move(codec);
+  rows_ = std::move(rows);
   modified_ = true;
   notify({TableChange::Kind::kReset, 0, {}});
 }
@@ -126,14 +186,22 @@ std::string Table::KeyOf(const Row& row, const std::vector<int>& fields) {
   return key;
 }
 
+std::string Table::keyOf(RowId id, const std::vector<int>& fields) const {
+  std::string key;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i != 0) key.push_back('\x1F');
+    key += ValueKey(value(id, fields[i]));
+  }
+  return key;
+}
+
 std::span<const RowId> Table::rowsWithKey(const std::vector<int>& fields, const std::string& key) {
   auto it = std::find_if(indexes_.begin(), indexes_.end(), [&](const auto& index) { return index->fields == fields; });
   if (it == indexes_.end()) {
     // The keys are made once to sort by; the index keeps only the ids.
     std::vector<std::pair<std::string, RowId>> keyed;
     keyed.reserve(live_);
-    for (std::size_t i = 0; i < slots_.size(); ++i)
-      if (slots_[i]) keyed.emplace_back(KeyOf(*slots_[i], fields), static_cast<RowId>(i));
+    for (const RowId id : rowIds()) keyed.emplace_back(keyOf(id, fields), id);
     std::sort(keyed.begin(), keyed.end());
     auto index = std::make_unique<Index>();
     index->fields = fields;
@@ -148,23 +216,23 @@ std::span<const RowId> Table::rowsWithKey(const std::vector<int>& fields, const 
 
 std::pair<std::vector<RowId>::iterator, std::vector<RowId>::iterator> Table::keyRange(Index& index,
                                                                                        const std::string& key) {
-  const auto keyOf = [&](RowId id) { return KeyOf(*slots_[id], index.fields); };
   const auto first = std::partition_point(index.ids.begin(), index.ids.end(),
-                                          [&](RowId id) { return keyOf(id) < key; });
-  const auto last = std::partition_point(first, index.ids.end(), [&](RowId id) { return keyOf(id) == key; });
+                                          [&](RowId id) { return keyOf(id, index.fields) < key; });
+  const auto last =
+      std::partition_point(first, index.ids.end(), [&](RowId id) { return keyOf(id, index.fields) == key; });
   return {first, last};
 }
 
 void Table::indexRow(RowId id) {
   for (auto& index : indexes_) {
-    const auto [first, last] = keyRange(*index, KeyOf(*slots_[id], index->fields));
+    const auto [first, last] = keyRange(*index, keyOf(id, index->fields));
     index->ids.insert(std::upper_bound(first, last, id), id);
   }
 }
 
 void Table::unindexRow(RowId id) {
   for (auto& index : indexes_) {
-    const auto [first, last] = keyRange(*index, KeyOf(*slots_[id], index->fields));
+    const auto [first, last] = keyRange(*index, keyOf(id, index->fields));
     const auto at = std::lower_bound(first, last, id);
     if (at != last && *at == id) index->ids.erase(at);
   }
@@ -176,8 +244,7 @@ CdsPacket Table::toPacket() const {
   packet.fields = fields_;
   packet.properties = properties_;
   packet.rows.reserve(live_);
-  for (const auto& slot : slots_)
-    if (slot) packet.rows.push_back(CdsRow{0, {}, *slot});
+  for (const RowId id : rowIds()) packet.rows.push_back(CdsRow{0, {}, row(id)});
   return packet;
 }
 
@@ -188,16 +255,15 @@ void Table::save() {
 }
 
 std::string Table::encode() const {
-  std::vector<const Row*> rows;
+  std::vector<std::string_view> rows;
   rows.reserve(live_);
-  for (const auto& slot : slots_)
-    if (slot) rows.push_back(&*slot);
+  for (const RowId id : rowIds()) rows.push_back(rows_.bytes(id));
   // The file's present size, with room for what was added since.
   std::error_code ec;
   const std::uintmax_t onDisk = path_.empty() ? 0 : std::filesystem::file_size(path_, ec);
   const std::size_t sizeHint = ec ? 0 : static_cast<std::size_t>(onDisk + onDisk / 16 + 4096);
   try {
-    return EncodeMergedRows(std::max(majorVersion_, PacketVersionFor(fields_)), fields_, properties_, rows, sizeHint);
+    return EncodeRowBytes(std::max(majorVersion_, PacketVersionFor(fields_)), fields_, properties_, rows, sizeHint);
   } catch (const CdsError& e) {
     throw CdsError(path_.string() + ": " + e.what());
   }

@@ -4,7 +4,8 @@
 // their whole life, so every cursor over the table can follow them.
 //
 // Rows are kept in the order they were added (the file order); cursors give
-// other orders. Link and lookup fields are indexed on first use, so finding
+// other orders. They are held encoded, as the file holds them, and decoded
+// when read: row() and value() give values with bytes of their own. Link and lookup fields are indexed on first use, so finding
 // the rows of one key does not cost time proportional to the table; an
 // index is the row ids sorted by key, four bytes a row, so that a store of
 // thousands of dossiers costs little beyond its values.
@@ -21,6 +22,8 @@
 
 #include "cds/cds_packet.h"
 #include "cds/field.h"
+#include "cds/row_codec.h"
+#include "store/row_slots.h"
 #include "store/row_filter.h"
 
 namespace tessaline::store {
@@ -54,9 +57,12 @@ class Table {
   std::size_t rowCount() const { return live_; }
   // Ids of every row in table order.
   std::vector<RowId> rowIds() const;
-  bool contains(RowId id) const { return id < slots_.size() && slots_[id].has_value(); }
-  const Row& row(RowId id) const;
-  // Values are converted to the fields' types (CoerceToField).
+  bool contains(RowId id) const { return rows_.contains(id); }
+  // Throw StoreError for a row the table does not hold.
+  Row row(RowId id) const;
+  Value value(RowId id, int field) const;
+  // Values are converted to the fields' types (CoerceToField); StoreError
+  // when a field cannot hold its value.
   RowId appendRow(Row values);
   void updateRow(RowId id, Row values);
   void removeRow(RowId id);
@@ -110,6 +116,12 @@ class Table {
   std::pair<std::vector<RowId>::iterator, std::vector<RowId>::iterator> keyRange(Index& index,
                                                                                   const std::string& key);
   Row coerce(Row values) const;
+  // The row of `values` (coerced) as it is kept.
+  std::string encodeRow(const Row& values) const;
+  // Keeps the rows of a table file as they lie in its bytes; false (and
+  // nothing kept) when they are not all as a merged table writes them.
+  bool keepFileRows(const std::shared_ptr<const std::string>& file, const CdsPacketHead& head);
+  std::string keyOf(RowId id, const std::vector<int>& fields) const;
   void indexRow(RowId id);
   void unindexRow(RowId id);
   void notify(const TableChange& change);
@@ -118,10 +130,8 @@ class Table {
   std::vector<FieldDef> fields_;
   std::vector<Property> properties_;
   std::uint16_t majorVersion_ = 1;
-  // The bytes the rows read from the file point into; declared before the
-  // rows, so it goes after them.
-  std::shared_ptr<const ValueArena> arena_;
-  std::vector<std::optional<Row>> slots_;  // indexed by RowId; removed rows are empty
+  RowCodec codec_;
+  RowSlots rows_;
   std::size_t live_ = 0;
   std::vector<std::unique_ptr<Index>> indexes_;
   std::filesystem::path path_;

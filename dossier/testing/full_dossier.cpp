@@ -90,7 +90,7 @@ void WriteFullDossier(const ProgramFolder& folder, int number, std::size_t pictu
     auto table = Table::Open(name, file);
     const int keyField = table->requireField(name == "NT_TBL_COMPARE_DETAIL" ? "REC_ID" : "REG_NO");
     for (const RowId id : table->rowIds()) {
-      const Value& key = table->row(id)[static_cast<std::size_t>(keyField)];
+      const Value key = table->value(id, keyField);
       const bool ours = name == "NT_TBL_COMPARE_DETAIL" ? FieldText(key) == std::to_string(number)
                                                          : key.bytes() == regNo;
       if (ours) table->removeRow(id);

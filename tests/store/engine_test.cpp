@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cds/cds_file.h"
 #include "common/atomic_file.h"
 #include "store/copy_rows.h"
 #include "store/cursor.h"
@@ -485,6 +486,114 @@ TEST(Table, TextIsCutToItsFieldsWidth) {
     narrow->updateRow(appended, {c.value});
     EXPECT_EQ(FieldText(narrow->row(appended)[0]), c.stored);
   }
+}
+
+}  // namespace
+}  // namespace tessaline::store
+
+namespace tessaline::store {
+namespace {
+
+// The rows of a table file as the packet codec reads them, merged (copied:
+// the values of a packet point into its arena).
+std::vector<Row> PacketRows(const std::filesystem::path& path) {
+  std::vector<Row> rows;
+  for (const CdsRow& row : ReadCdsFile(path).rows) rows.push_back(row.values);
+  return rows;
+}
+
+std::vector<Row> TableRows(const Table& table) {
+  std::vector<Row> rows;
+  for (const RowId id : table.rowIds()) rows.push_back(table.row(id));
+  return rows;
+}
+
+// A table keeps the rows of its file as they lie in the file's bytes: it
+// reads them as the packet codec does, writes an unchanged file back byte
+// for byte, and a changed, added and removed row land as they should. A
+// file with a change log or rows of other states is read through the
+// packet, merged.
+TEST(Table, RowsReadInPlaceFromOwnAndRealFiles) {
+  testing::TempDir dir;
+  SmallStore s;
+  s.conditions->setPath(dir.path() / "NT_TBL_CONST_CONDITION.cds");
+  s.conditions->save();
+  struct Case {
+    std::string name;
+    std::filesystem::path file;
+    bool unchangedBytes;
+  };
+  for (const Case& c : {Case{"our own", s.conditions->path(), true},
+                        Case{"biolife.cds", testing::RealCdsDir() / "biolife.cds", true},
+                        Case{"reservat.cds", testing::RealCdsDir() / "reservat.cds", true},
+                        Case{"Products.cds (a change log)", testing::RealCdsDir() / "Products.cds", false},
+                        Case{"pipeline-customer.cds (a change log)", testing::RealCdsDir() / "pipeline-customer.cds",
+                             false}}) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path path = dir.path() / ("copy-" + c.file.filename().string());
+    std::filesystem::copy_file(c.file, path, std::filesystem::copy_options::overwrite_existing);
+    const auto table = Table::Open("T", path);
+    std::vector<Row> expected = PacketRows(path);
+    ASSERT_GE(expected.size(), 3u);
+    EXPECT_EQ(TableRows(*table), expected);
+    if (c.unchangedBytes) {
+      EXPECT_EQ(table->encode(), ReadWholeFile(path));
+    }
+
+    const std::vector<RowId> ids = table->rowIds();
+    Row changed = expected[1];
+    for (std::size_t f = 0; f < changed.size() / 2 + 1; ++f) changed[f] = expected[2][f];
+    changed = table->row(table->appendRow(changed));  // as the fields hold it
+    table->removeRow(table->rowIds().back());
+    table->updateRow(ids[1], changed);
+    table->removeRow(ids[0]);
+    table->appendRow(expected[2]);
+    expected[1] = changed;
+    expected.erase(expected.begin());
+    expected.push_back(expected[1]);
+    EXPECT_EQ(TableRows(*table), expected);
+    table->save();
+    EXPECT_EQ(TableRows(*Table::Open("T", path)), expected);
+  }
+}
+
+// A value that the file cannot hold is refused where it enters the table,
+// and the table stays as it was.
+TEST(Table, AValueTheFileCannotHoldLeavesTheTableAsItWas) {
+  auto table = std::make_shared<Table>(
+      "T", std::vector<FieldDef>{FieldDef::String("KEY", 10), {"AMOUNT", type_word::Make(TypeCode::kFmtBcd, 10), 0, {}}});
+  const RowId id = table->appendRow({"a", Decimal{"12.5"}});
+  const Value tooLong = Decimal{std::string(40, '9')};
+  try {
+    table->appendRow({"b", tooLong});
+    ADD_FAILURE() << "a decimal of 40 digits was taken";
+  } catch (const StoreError& e) {
+    EXPECT_NE(std::string(e.what()).find("field \"AMOUNT\""), std::string::npos) << e.what();
+  }
+  EXPECT_THROW(table->updateRow(id, {"c", tooLong}), StoreError);
+  EXPECT_EQ(table->rowCount(), 1u);
+  EXPECT_EQ(table->row(id), (Row{"a", Decimal{"12.5"}}));
+  EXPECT_EQ(table->rowsWithKey({0}, "a").size(), 1u);
+  EXPECT_TRUE(table->rowsWithKey({0}, "c").empty());
+}
+
+// Fields added to a table of an older layout: every row keeps its id and
+// values, the new fields are null, and the rows are written in the new
+// layout.
+TEST(Table, AddedFieldsKeepTheRows) {
+  testing::TempDir dir;
+  auto table = std::make_shared<Table>("T", std::vector<FieldDef>{FieldDef::String("KEY", 10)});
+  table->setPath(dir.path() / "T.cds");
+  for (const char* key : {"a", "b", "c"}) table->appendRow({key});
+  table->removeRow(1);
+  table->appendFields({FieldDef::Memo("TEXT"), FieldDef::Integer("N")});
+  EXPECT_EQ(table->rowIds(), (std::vector<RowId>{0, 2}));
+  EXPECT_EQ(table->row(2), (Row{"c", Value(), Value()}));
+  table->updateRow(2, {"c", "text", 3});
+  table->save();
+  const auto back = Table::Open("T", table->path());
+  EXPECT_EQ(back->fieldCount(), 3);
+  EXPECT_EQ(TableRows(*back), (std::vector<Row>{{"a", Value(), Value()}, {"c", "text", 3}}));
 }
 
 }  // namespace

@@ -305,7 +305,7 @@ TEST_F(UpgradeTest, OtherEditionDataLosesWhatDoesNotApplyHereAndKeepsTheRest) {
     for (std::size_t r = 0; r < ids.size(); ++r) {
       for (std::size_t i = 0; i < schema.fields.size(); ++i) {
         const std::string& field = schema.fields[i].name;
-        const Value& value = staged->row(ids[r])[i];
+        const Value value = staged->value(ids[r], static_cast<int>(i));
         const auto cleared = nulled.find(schema.name);
         if (cleared != nulled.end() && cleared->second.contains(field)) {
           EXPECT_TRUE(value.isNull()) << field;

@@ -1,0 +1,54 @@
+#pragma once
+// Rows in the table files' own encoding: a status byte, two bits a field
+// (01 null, 00 a value follows), then the values present, each as its
+// column lays it out. A table keeps its rows this way, read in place from
+// its file, and decodes a value when it is asked for one: a store of
+// thousands of dossiers then costs little more than its files.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cds/column_codec.h"
+#include "cds/field.h"
+#include "cds/value.h"
+
+namespace tessaline::store {
+
+class RowCodec {
+ public:
+  RowCodec() : RowCodec(std::vector<FieldDef>{}) {}
+  // Throws CdsError for a field no row can be read with.
+  explicit RowCodec(std::vector<FieldDef> fields);
+
+  std::size_t fieldCount() const { return columns_.size(); }
+
+  // Checks the row that starts at `offset` of `bytes`, every value in it,
+  // and returns its length. `merged` tells whether the row is as a merged
+  // table writes it (status 0, every field null or present, no bytes that
+  // stand for null), so that it can be kept as it is. Throws CdsError.
+  std::size_t check(std::string_view bytes, std::size_t offset, bool& merged) const;
+
+  // The values of a row that check() accepted as merged, with their own
+  // bytes.
+  std::vector<Value> values(std::string_view row) const;
+  Value value(std::string_view row, std::size_t field) const;
+
+  // The merged row of `values` (one a field). Throws CdsError naming the
+  // field that cannot hold its value.
+  std::string encode(const std::vector<Value>& values) const;
+
+ private:
+  int mark(std::string_view row, std::size_t field) const {
+    return (static_cast<unsigned char>(row[1 + field / 4]) >> ((field % 4) * 2)) & 3;
+  }
+  std::size_t markBytes() const { return (columns_.size() + 3) / 4; }
+
+  // Shared, so that the columns' field pointers stay valid in copies.
+  std::shared_ptr<const std::vector<FieldDef>> fields_;
+  std::vector<Column> columns_;
+};
+
+}  // namespace tessaline::store
