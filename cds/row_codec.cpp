@@ -1,5 +1,8 @@
 #include "cds/row_codec.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "cds/cds_packet.h"
 
 namespace tessaline::store {
@@ -41,14 +44,41 @@ std::vector<Value> RowCodec::values(std::string_view row) const {
   return values;
 }
 
+std::size_t RowCodec::valueOffset(std::string_view row, std::size_t field) const {
+  // The row was checked when it was read or encoded: its lengths are
+  // trusted here, as this walk is what every value read costs.
+  std::size_t at = 1 + markBytes();
+  for (std::size_t i = 0; i < field; ++i) {
+    if (mark(row, i) != 0) continue;
+    const Column& c = columns_[i];
+    if (c.layout == Layout::kText && c.varying) {
+      std::uint64_t length = 0;
+      std::memcpy(&length, row.data() + at, c.size);
+      at += c.size + static_cast<std::size_t>(length);
+    } else {
+      at += c.size;
+    }
+  }
+  return at;
+}
+
 Value RowCodec::value(std::string_view row, std::size_t field) const {
   Value value;
   if (mark(row, field) != 0) return value;
-  ByteInput in(row, 1 + markBytes());
-  for (std::size_t i = 0; i < field; ++i)
-    if (mark(row, i) == 0) DecodeValue(in, columns_[i], nullptr, nullptr);
+  ByteInput in(row, valueOffset(row, field));
   DecodeValue(in, columns_[field], nullptr, &value);
   return value;
+}
+
+std::optional<std::string_view> RowCodec::textInPlace(std::string_view row, std::size_t field) const {
+  const Column& c = columns_[field];
+  if (mark(row, field) != 0 || (c.layout != Layout::kText && c.layout != Layout::kRaw)) return std::nullopt;
+  ByteInput in(row, valueOffset(row, field));
+  std::size_t length = c.size;
+  if (c.layout == Layout::kText && c.varying) length = static_cast<std::size_t>(in.uint(c.size, "length prefix"));
+  std::string_view text = in.take(length, "value");
+  if (c.cutAtZero) text = text.substr(0, std::min(text.size(), text.find('\0')));
+  return text;
 }
 
 std::string RowCodec::encode(const std::vector<Value>& values) const {

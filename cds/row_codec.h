@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,12 +36,17 @@ class RowCodec {
   // bytes.
   std::vector<Value> values(std::string_view row) const;
   Value value(std::string_view row, std::size_t field) const;
+  // The bytes of a text field where they lie in the row, without a copy;
+  // nothing when the field is null or holds no text.
+  std::optional<std::string_view> textInPlace(std::string_view row, std::size_t field) const;
 
   // The merged row of `values` (one a field). Throws CdsError naming the
   // field that cannot hold its value.
   std::string encode(const std::vector<Value>& values) const;
 
  private:
+  // Where the value of `field` (present) starts in the row.
+  std::size_t valueOffset(std::string_view row, std::size_t field) const;
   int mark(std::string_view row, std::size_t field) const {
     return (static_cast<unsigned char>(row[1 + field / 4]) >> ((field % 4) * 2)) & 3;
   }

@@ -1,6 +1,7 @@
 #include "dossier/dossier_list.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 
@@ -69,8 +70,8 @@ std::string SortKey(ListColumn column, const std::string& shown, const JapaneseC
       return collation.Key(shown);
     case ListColumn::kDevelopmentYear:
       return NumberKey(shown);
-    case ListColumn::kProblems:  // made with the count (SetProblemCount)
-      return {};
+    case ListColumn::kProblems:  // complete first, then by the number of problems
+      return NumberKey(shown == kComplete ? "0" : shown.substr(0, shown.size() - std::strlen(kProblemsSuffix)));
     case ListColumn::kRegNo:
     case ListColumn::kEntryDate:  // yyyy/mm/dd: the text orders as the date
     case ListColumn::kSaved:      // and yyyy/mm/dd hh:mm likewise
@@ -128,7 +129,7 @@ std::vector<ListedDossier> ListDossiers(const Table& main, const Table& detail, 
   for (const RowId id : main.rowIds()) {
     ListedDossier& d = dossiers.emplace_back();
     d.row = id;
-    std::string number = Text(main, id, regNo);
+    const std::string number = Text(main, id, regNo);
     const auto classification = classificationTitles.find(Text(main, id, level1));
     d.shown = {number,
                Text(main, id, title),
@@ -140,7 +141,7 @@ std::vector<ListedDossier> ListDossiers(const Table& main, const Table& detail, 
     const auto found = details.find(number);
     const std::pair<std::string, std::string> none;
     const auto& [sales, conventional] = found == details.end() ? none : found->second;
-    d.searched = {std::move(number), d.shown[1], Text(main, id, subtitle), Text(main, id, developer), sales, conventional};
+    d.alsoSearched = {Text(main, id, subtitle), Text(main, id, developer), sales, conventional};
     SetProblemCount(d, std::nullopt);
   }
   SetSaveDates(dossiers, saveDates);
@@ -161,15 +162,15 @@ void SetSaveDates(std::vector<ListedDossier>& dossiers, const store::SaveDates& 
 void SetProblemCount(ListedDossier& dossier, std::optional<int> problems) {
   const auto c = static_cast<std::size_t>(ListColumn::kProblems);
   dossier.shown[c] = !problems ? std::string() : *problems == 0 ? kComplete : std::to_string(*problems) + kProblemsSuffix;
-  // Complete first, then by the number of problems.
-  dossier.sortKeys[c] = problems ? NumberKey(std::to_string(*problems)) : std::string();
-  dossier.sortKeyMade[c] = true;
+  dossier.sortKeyMade[c] = false;
 }
 
 void PrepareSearch(std::vector<ListedDossier>& dossiers) {
   for (ListedDossier& d : dossiers) {
     if (!d.searchable.empty()) continue;  // at least its line breaks once made
-    for (const std::string& searched : d.searched) d.searchable += SearchForm(searched) + '\n';
+    for (const std::string* searched : {&d.Shown(ListColumn::kRegNo), &d.Shown(ListColumn::kTitle)})
+      d.searchable += SearchForm(*searched) + '\n';
+    for (const std::string& searched : d.alsoSearched) d.searchable += SearchForm(searched) + '\n';
   }
 }
 
@@ -179,6 +180,7 @@ void PrepareSortKeys(std::vector<ListedDossier>& dossiers, ListColumn column) {
   for (ListedDossier& d : dossiers) {
     if (d.sortKeyMade[c]) continue;
     if (!collation) collation.emplace();
+    d.sortKeys.resize(kListColumnCount);
     d.sortKeys[c] = SortKey(column, d.shown[c], *collation);
     d.sortKeyMade[c] = true;
   }

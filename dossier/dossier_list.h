@@ -31,20 +31,24 @@ struct ListedDossier {
   // What the columns show, CP932 as stored (the classification: the title
   // of its level-1 code).
   std::array<std::string, kListColumnCount> shown;
-  // The searched fields, CP932: number, title, subtitle, developing
-  // company, sales company, conventional technology.
-  std::array<std::string, 6> searched;
+  // The searched fields beside the number and the title (shown), CP932:
+  // subtitle, developing company, sales company, conventional technology.
+  std::array<std::string, 4> alsoSearched;
   // Made when first needed (PrepareSearch, PrepareSortKeys), so that a
   // list nobody searches or sorts costs no more than its texts:
   // byte strings that order as the column sorts (dates as dates, numbers as
   // numbers, text in the Japanese collation), empty for an empty value,
-  std::array<std::string, kListColumnCount> sortKeys;
+  // one a column once the first is made,
+  std::vector<std::string> sortKeys;
   std::array<bool, kListColumnCount> sortKeyMade{};
   // and the search form of the searched fields, one a line.
   std::string searchable;
 
   const std::string& Shown(ListColumn column) const { return shown[static_cast<std::size_t>(column)]; }
-  const std::string& SortKey(ListColumn column) const { return sortKeys[static_cast<std::size_t>(column)]; }
+  const std::string& SortKey(ListColumn column) const {
+    static const std::string kNone;
+    return sortKeys.empty() ? kNone : sortKeys[static_cast<std::size_t>(column)];
+  }
 };
 
 // The dossiers of the store in stored order; `detail` gives each one's

@@ -1,6 +1,7 @@
 #include "dossier/stored_dossier_model.h"
 
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "common/cp932_codec.h"
@@ -141,13 +142,11 @@ void StoredDossierModel::ReadClassifications(TDM1& dm) {
       const std::string code = Text(ClassificationCodeField(n, k));
       std::string title;
       if (!code.empty()) {
-        const Table& codes = dm.table(ClassificationCodeTable(n));
-        for (const RowId id : codes.rowIds()) {
-          const Row& row = codes.row(id);
-          if (FieldText(row[0]) != code) continue;
-          title = FieldText(row[kClassificationTitleField]);
-          break;
-        }
+        // The first row of the code, as a walk in table order would find
+        // it; the code meets the stored one as a key (10100 as "10100").
+        Table& codes = dm.table(ClassificationCodeTable(n));
+        const std::span<const RowId> found = codes.rowsWithKey({0}, code);
+        if (!found.empty()) title = FieldText(codes.value(found.front(), kClassificationTitleField));
       }
       texts_[ClassificationListName(n, k)] = title;
     }

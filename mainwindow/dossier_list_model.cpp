@@ -76,6 +76,8 @@ void DossierListModel::CountProblems() {
     counter_ = std::make_unique<ProblemCounter>(dataModule_.folder(), [this](const ProblemCounter::Counts& counts) {
       problemCounts_ = counts;
       ShowProblemCounts(dossiers_);
+      if (sorted_[static_cast<std::size_t>(ListColumn::kProblems)])
+        tessaline::PrepareSortKeys(dossiers_, ListColumn::kProblems);
       const int column = static_cast<int>(ListColumn::kProblems);
       if (!dossiers_.empty()) emit dataChanged(index(0, column), index(rowCount() - 1, column));
       emit ProblemsCounted();

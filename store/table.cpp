@@ -190,7 +190,11 @@ std::string Table::keyOf(RowId id, const std::vector<int>& fields) const {
   std::string key;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (i != 0) key.push_back('\x1F');
-    key += ValueKey(value(id, fields[i]));
+    // Text is its own key (ValueKey): read in place, as lookups are many.
+    if (const auto text = codec_.textInPlace(rows_.bytes(id), static_cast<std::size_t>(fields[i])))
+      key += *text;
+    else
+      key += ValueKey(value(id, fields[i]));
   }
   return key;
 }

@@ -33,7 +33,7 @@ std::vector<std::string_view> RowsOf(std::string_view file, const RowCodec& code
 }
 
 // Each row the codec reads gives the values the packet codec reads, whole
-// or one field at a time, and encodes to the bytes it was read from.
+// one field at a time or as text in place, and encodes to the bytes it was read from.
 void ExpectRowsAgree(const std::string& file) {
   const CdsPacket packet = DecodeCdsPacket(file);
   const RowCodec codec(packet.fields);
@@ -45,8 +45,15 @@ void ExpectRowsAgree(const std::string& file) {
     EXPECT_EQ(merged[r], packet.rows[r].status == 0 && packet.rows[r].marks.empty());
     if (!merged[r]) continue;
     EXPECT_EQ(codec.values(rows[r]), packet.rows[r].values);
-    for (std::size_t f = 0; f < packet.fields.size(); ++f)
-      EXPECT_EQ(codec.value(rows[r], f), packet.rows[r].values[f]) << packet.fields[f].name;
+    for (std::size_t f = 0; f < packet.fields.size(); ++f) {
+      const Value& expected = packet.rows[r].values[f];
+      EXPECT_EQ(codec.value(rows[r], f), expected) << packet.fields[f].name;
+      const auto text = codec.textInPlace(rows[r], f);
+      EXPECT_EQ(text.has_value(), expected.holds<std::string>()) << packet.fields[f].name;
+      if (text) {
+        EXPECT_EQ(*text, expected.bytes()) << packet.fields[f].name;
+      }
+    }
     EXPECT_EQ(codec.encode(packet.rows[r].values), rows[r]);
   }
 }
