@@ -24,6 +24,16 @@ constexpr const char* kSaveQuestion = "編集データを保存しますか？";
 
 std::string PictureView(int slot) { return "NT_TBL_INFO_IMAGES" + std::to_string(slot); }
 
+// Writes the list's dates of the last save; a failure to keep one loses no
+// data, so it is not told.
+template <class Write>
+void QuietlyKeepSaveDates(Write write) {
+  try {
+    write();
+  } catch (const store::FileError&) {
+  }
+}
+
 // The dossier tables and views that follow NT_TBL_MAIN by REG_NO, in the
 // order the data module creates them.
 const std::vector<std::string>& DossierCursors() {
@@ -350,7 +360,7 @@ void DossierLifecycle::ActDellExecute() {
   // Every write of the deletion, the detail tables' too, is told if it failed.
   data_.SaveTable(mainCursor.table());
   ReportWriteFailures();
-  KeepSaveDate(regNo, false);
+  QuietlyKeepSaveDates([&] { store::ForgetSaveDate(data_.folder().Store(), regNo); });
 }
 
 bool DossierLifecycle::Store() {
@@ -369,18 +379,9 @@ bool DossierLifecycle::Store() {
   }
   // The cleared pictures go only once the rows without them are on disk.
   DeletePendingPictures(data_.folder().Images());
-  KeepSaveDate(RegNo(), true);
+  QuietlyKeepSaveDates([&] { store::RecordSaveDate(data_.folder().Store(), RegNo()); });
   Notify(hooks_.stored);
   return true;
-}
-
-// The list's date of the last save; a failure to keep it loses no data, so
-// it is not told.
-void DossierLifecycle::KeepSaveDate(const std::string& regNo, bool saved) {
-  try {
-    saved ? store::RecordSaveDate(data_.folder().Store(), regNo) : store::ForgetSaveDate(data_.folder().Store(), regNo);
-  } catch (const store::FileError&) {
-  }
 }
 
 bool DossierLifecycle::ReportWriteFailures() {

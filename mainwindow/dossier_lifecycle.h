@@ -101,7 +101,6 @@ class DossierLifecycle {
   // Tells the user which table files could not be written and why; false
   // when every write succeeded.
   bool ReportWriteFailures();
-  void KeepSaveDate(const std::string& regNo, bool saved);
   std::string RegNo();
 
   store::TDM1& data_;

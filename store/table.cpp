@@ -4,7 +4,6 @@
 #include <cctype>
 #include <system_error>
 
-#include "cds/cds_file.h"
 #include "common/atomic_file.h"
 #include "common/string_helpers.h"
 #include "store/store_error.h"
@@ -82,13 +81,17 @@ std::vector<RowId> Table::rowIds() const {
   return ids;
 }
 
-Row Table::row(RowId id) const {
+void Table::requireRow(RowId id) const {
   if (!contains(id)) throw StoreError("table " + name_ + " has no row " + std::to_string(id));
+}
+
+Row Table::row(RowId id) const {
+  requireRow(id);
   return codec_.values(rows_.bytes(id));
 }
 
 Value Table::value(RowId id, int field) const {
-  if (!contains(id)) throw StoreError("table " + name_ + " has no row " + std::to_string(id));
+  requireRow(id);
   if (field < 0 || field >= fieldCount()) throw StoreError("table " + name_ + " has no field " + std::to_string(field));
   return codec_.value(rows_.bytes(id), static_cast<std::size_t>(field));
 }
@@ -137,7 +140,7 @@ void Table::updateRow(RowId id, Row values) {
 }
 
 void Table::removeRow(RowId id) {
-  if (!contains(id)) throw StoreError("table " + name_ + " has no row " + std::to_string(id));
+  requireRow(id);
   unindexRow(id);
   rows_.remove(id);
   --live_;

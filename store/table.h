@@ -115,6 +115,7 @@ class Table {
   // The ids of `index` whose rows hold `key`.
   std::pair<std::vector<RowId>::iterator, std::vector<RowId>::iterator> keyRange(Index& index,
                                                                                   const std::string& key);
+  void requireRow(RowId id) const;  // StoreError when there is no such row
   Row coerce(Row values) const;
   // The row of `values` (coerced) as it is kept.
   std::string encodeRow(const Row& values) const;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/cds/cds_test_support.h"
+
 #include "common/atomic_file.h"
 
 namespace tessaline::store {
@@ -19,13 +21,6 @@ namespace fs = std::filesystem;
 
 class FileBatch : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("file_batch_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
 
   void Put(const std::string& name, const std::string& bytes) const {
     std::ofstream(folder_ / name, std::ios::binary) << bytes;
@@ -37,7 +32,8 @@ class FileBatch : public ::testing::Test {
     return names;
   }
 
-  fs::path folder_;
+  testing::TempDir dir_;
+  const fs::path& folder_ = dir_.path();
 };
 
 TEST_F(FileBatch, EveryFileGetsItsNewBytes) {

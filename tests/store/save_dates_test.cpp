@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/cds/cds_test_support.h"
+
 namespace tessaline::store {
 namespace {
 
@@ -16,14 +18,8 @@ namespace fs = std::filesystem;
 // An empty folder of the test's own, removed after it.
 class SaveDatesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("save_dates_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-  fs::path folder_;
+  testing::TempDir dir_;
+  const fs::path& folder_ = dir_.path();
 };
 
 void WriteText(const std::filesystem::path& file, const std::string& text) {
