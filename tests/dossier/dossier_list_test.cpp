@@ -139,6 +139,20 @@ TEST(DossierList, ColumnsSortAsTheirValuesMeanWithEmptyValuesLast) {
   for (const Case& c : cases)
     EXPECT_EQ(Sorted(listed, c.column, c.descending), c.shown)
         << ListColumnName(c.column) << (c.descending ? " descending" : "");
+
+  // The state: complete first, then by the number of problems as a number,
+  // a dossier not yet counted last; a new count sorts anew.
+  auto count = [&](const char* regNo, int problems) {
+    for (ListedDossier& d : listed)
+      if (d.Shown(ListColumn::kRegNo) == regNo) SetProblemCount(d, problems);
+  };
+  count("XXK-000001", 3);
+  count("XXK-000003", 0);
+  count("XXK-000004", 12);
+  EXPECT_EQ(Sorted(listed, ListColumn::kProblems, false), (std::vector<std::string>{"完了", "3件", "12件", ""}));
+  count("XXK-000003", 20);
+  EXPECT_EQ(Sorted(listed, ListColumn::kProblems, false), (std::vector<std::string>{"3件", "12件", "20件", ""}));
+  EXPECT_EQ(Sorted(listed, ListColumn::kProblems, true), (std::vector<std::string>{"20件", "12件", "3件", ""}));
 }
 
 TEST(DossierList, ColumnsAreNamedForTheCommandLine) {
