@@ -143,8 +143,11 @@ void Cursor::refresh() {
   } else {
     rows = table_->rowIds();
   }
-  if (!filter_.empty())
-    std::erase_if(rows, [&](RowId id) { return !filter_.matches([&](int field) { return table_->value(id, field); }); });
+  if (!filter_.empty()) {
+    std::erase_if(rows, [&](RowId id) {
+      return !filter_.matches([&](int field) { return table_->value(id, field); });
+    });
+  }
   if (!order_.empty()) {
     // The values ordered by, read once a row rather than at each comparison.
     std::vector<std::pair<RowId, Row>> keyed;

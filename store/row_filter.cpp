@@ -105,14 +105,14 @@ RowFilter RowFilter::Parse(std::string_view expression, const std::vector<FieldD
 
 bool RowFilter::holds(const Term& term, const Value& value) {
   int c = 0;
-    if (term.literal.holds<std::string>()) {
-      const std::string text = FieldText(value);
-      c = CompareValues(Value(text), term.literal);
-    } else {
-      double number = 0;
-      if (!value.asNumber(number)) return false;
-      c = CompareValues(Value(number), term.literal);
-    }
+  if (term.literal.holds<std::string>()) {
+    const std::string text = FieldText(value);
+    c = CompareValues(Value(text), term.literal);
+  } else {
+    double number = 0;
+    if (!value.asNumber(number)) return false;
+    c = CompareValues(Value(number), term.literal);
+  }
   switch (term.op) {
     case Op::kEq:
       return c == 0;

@@ -68,7 +68,8 @@ TEST(RowCodec, ReadsOwnLayoutsInPlace) {
                                  DateTime{DateFromYmd(2005, 4, 1).day * kMsPerDay + 49530250}, Decimal{"-12.34"}}});
   packet.rows.push_back({0, {}, {"", Value(), "", 0.0, Value(), "", Value(), false, Value(), Value()}});
   packet.rows.push_back({0, {}, std::vector<Value>(packet.fields.size())});
-  packet.rows.push_back({0, {}, {Value(), "1234567", Value(), -0.5, Value(), "12345678", -1, Value(), Value(), Decimal{"0"}}});
+  packet.rows.push_back(
+      {0, {}, {Value(), "1234567", Value(), -0.5, Value(), "12345678", -1, Value(), Value(), Decimal{"0"}}});
   ExpectRowsAgree(EncodeCdsPacket(packet));
 }
 

@@ -560,8 +560,8 @@ TEST(Table, RowsReadInPlaceFromOwnAndRealFiles) {
 // A value that the file cannot hold is refused where it enters the table,
 // and the table stays as it was.
 TEST(Table, AValueTheFileCannotHoldLeavesTheTableAsItWas) {
-  auto table = std::make_shared<Table>(
-      "T", std::vector<FieldDef>{FieldDef::String("KEY", 10), {"AMOUNT", type_word::Make(TypeCode::kFmtBcd, 10), 0, {}}});
+  const FieldDef amount{"AMOUNT", type_word::Make(TypeCode::kFmtBcd, 10), 0, {}};
+  auto table = std::make_shared<Table>("T", std::vector<FieldDef>{FieldDef::String("KEY", 10), amount});
   const RowId id = table->appendRow({"a", Decimal{"12.5"}});
   const Value tooLong = Decimal{std::string(40, '9')};
   try {
