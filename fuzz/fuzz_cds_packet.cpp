@@ -2,6 +2,7 @@
 // allocation; whatever it accepts can be merged and written again, and its
 // rows read in place (as a table keeps them) give the values the packet
 // gives.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +16,12 @@ namespace {
 
 using namespace tessaline::store;
 
+// Equal values; a NaN (a file may hold one) equals a NaN.
+bool Same(const Value& a, const Value& b) {
+  if (a.holds<double>() && b.holds<double>() && std::isnan(a.get<double>()) && std::isnan(b.get<double>())) return true;
+  return a == b;
+}
+
 void ExpectRowsInPlaceAgree(std::string_view bytes, const CdsPacket& packet) {
   try {
     const CdsPacketHead head = DecodeCdsPacketHead(bytes);
@@ -27,9 +34,8 @@ void ExpectRowsInPlaceAgree(std::string_view bytes, const CdsPacket& packet) {
       at += size;
       if (!merged) continue;
       const std::vector<Value> values = codec.values(row);
-      if (values != packet.rows[r].values) std::abort();
       for (std::size_t f = 0; f < values.size(); ++f) {
-        if (!(codec.value(row, f) == values[f])) std::abort();
+        if (!Same(values[f], packet.rows[r].values[f]) || !Same(codec.value(row, f), values[f])) std::abort();
         const auto text = codec.textInPlace(row, f);
         if (text.has_value() != values[f].holds<std::string>() || (text && *text != values[f].bytes())) std::abort();
       }
