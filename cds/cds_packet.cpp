@@ -10,6 +10,7 @@
 
 #include "cds/byte_input.h"
 #include "cds/column_codec.h"
+#include "cds/null_bits.h"
 #include "cds/value_arena.h"
 
 namespace tessaline::store {
@@ -131,7 +132,7 @@ CdsPacket DecodeCdsPacket(std::string_view bytes) {
   ByteInput in(bytes, head.rowsAt);
 
   const std::vector<Column> columns = ColumnsFor(packet.fields);
-  const std::size_t markBytes = (columns.size() + 3) / 4;
+  const std::size_t markBytes = NullBitBytes(columns.size());
   auto arena = std::make_shared<ValueArena>();
   packet.rows.reserve(std::min<std::size_t>(rowCount, in.remaining() / (1 + markBytes)));
   for (std::uint32_t r = 0; r < rowCount; ++r) {
@@ -139,14 +140,9 @@ CdsPacket DecodeCdsPacket(std::string_view bytes) {
     row.status = in.u8("row status");
     const std::string_view marks = in.take(markBytes, "row null bits");
     row.values.resize(columns.size());
-    bool plain = true;
     bool nullPresent = false;  // a "special" decimal: value bytes present, yet null
     for (std::size_t i = 0; i < columns.size(); ++i) {
-      const int pair = (static_cast<unsigned char>(marks[i / 4]) >> ((i % 4) * 2)) & 3;
-      if (pair != 0) {
-        if (pair != 1) plain = false;
-        continue;
-      }
+      if (NullBitsOf(marks, i) != kValueFollows) continue;
       bool present = true;
       try {
         present = DecodeValue(in, columns[i], arena.get(), &row.values[i]);
@@ -156,10 +152,7 @@ CdsPacket DecodeCdsPacket(std::string_view bytes) {
       nullPresent = nullPresent || (columns[i].layout == Layout::kBcd && !present);
     }
     // Keep the stored bits where deriving them would not give them back.
-    bool keepMarks = !plain || row.status != 0 || nullPresent;
-    for (std::size_t i = columns.size(); !keepMarks && i < markBytes * 4; ++i)
-      keepMarks = ((static_cast<unsigned char>(marks[i / 4]) >> ((i % 4) * 2)) & 3) != 0;
-    if (keepMarks) row.marks = std::string(marks);
+    if (row.status != 0 || nullPresent || !AreMergedNullBits(marks, columns.size())) row.marks = std::string(marks);
   }
   packet.arena = std::move(arena);
   if (in.remaining() != 0) throw CdsError(std::to_string(in.remaining()) + " bytes follow the last row");
@@ -220,7 +213,7 @@ std::string Encode(std::uint16_t majorVersion, std::uint16_t minorVersion, const
   AppendPacketHead(out, majorVersion, minorVersion, fields, properties, rowCount);
   CheckNoNestedTables(fields);
   const std::vector<Column> columns = ColumnsFor(fields);
-  const std::size_t markBytes = (columns.size() + 3) / 4;
+  const std::size_t markBytes = NullBitBytes(columns.size());
   std::string marks;
   for (std::size_t r = 0; r < rowCount; ++r) {
     const RowView row = rowAt(r);
@@ -233,14 +226,11 @@ std::string Encode(std::uint16_t majorVersion, std::uint16_t minorVersion, const
       if (row.marks.size() != markBytes) throw CdsError("row " + std::to_string(r + 1) + " has malformed null bits");
       marks = row.marks;
     } else {
-      marks.assign(markBytes, '\0');
-      for (std::size_t i = 0; i < columns.size(); ++i)
-        if (values[i].isNull()) marks[i / 4] = static_cast<char>(marks[i / 4] | (1 << ((i % 4) * 2)));
+      marks = NullBitsFor(values);
     }
     out += marks;
     for (std::size_t i = 0; i < columns.size(); ++i) {
-      const int pair = (static_cast<unsigned char>(marks[i / 4]) >> ((i % 4) * 2)) & 3;
-      if (pair != 0) continue;
+      if (NullBitsOf(marks, i) != kValueFollows) continue;
       if (values[i].isNull()) {
         // Only a "special" decimal is stored as bytes yet read as null.
         if (columns[i].layout != Layout::kBcd)
@@ -315,7 +305,7 @@ void MergeChangeLog(CdsPacket& packet) {
       CdsRow& row = packet.rows[record - 1];
       const CdsRow& older = packet.rows[previous - 1];
       for (std::size_t i = 0; i < row.values.size() && !row.marks.empty(); ++i)
-        if (((static_cast<unsigned char>(row.marks[i / 4]) >> ((i % 4) * 2)) & 3) == 2) row.values[i] = older.values[i];
+        if (NullBitsOf(row.marks, i) == kNotChanged) row.values[i] = older.values[i];
       origin[record - 1] = origin[previous - 1];
     }
     packet.properties.erase(logAt);

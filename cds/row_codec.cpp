@@ -15,18 +15,11 @@ RowCodec::RowCodec(std::vector<FieldDef> fields)
 
 std::size_t RowCodec::check(std::string_view bytes, std::size_t offset, bool& merged) const {
   ByteInput in(bytes, offset);
-  merged = in.u8("row status") == 0;
+  const std::uint8_t status = in.u8("row status");
   const std::string_view marks = in.take(markBytes(), "row null bits");
-  for (std::size_t i = 0; i < markBytes() * 4; ++i) {
-    const int pair = (static_cast<unsigned char>(marks[i / 4]) >> ((i % 4) * 2)) & 3;
-    if (i >= columns_.size()) {
-      merged = merged && pair == 0;
-      continue;
-    }
-    if (pair != 0) {
-      merged = merged && pair == 1;
-      continue;
-    }
+  merged = status == 0 && AreMergedNullBits(marks, columns_.size());
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    if (NullBitsOf(marks, i) != kValueFollows) continue;
     try {
       merged = DecodeValue(in, columns_[i], nullptr, nullptr) && merged;
     } catch (const CdsError& e) {
@@ -40,7 +33,7 @@ std::vector<Value> RowCodec::values(std::string_view row) const {
   std::vector<Value> values(columns_.size());
   ByteInput in(row, 1 + markBytes());
   for (std::size_t i = 0; i < columns_.size(); ++i)
-    if (mark(row, i) == 0) DecodeValue(in, columns_[i], nullptr, &values[i]);
+    if (mark(row, i) == kValueFollows) DecodeValue(in, columns_[i], nullptr, &values[i]);
   return values;
 }
 
@@ -49,7 +42,7 @@ std::size_t RowCodec::valueOffset(std::string_view row, std::size_t field) const
   // trusted here, as this walk is what every value read costs.
   std::size_t at = 1 + markBytes();
   for (std::size_t i = 0; i < field; ++i) {
-    if (mark(row, i) != 0) continue;
+    if (mark(row, i) != kValueFollows) continue;
     const Column& c = columns_[i];
     if (c.layout == Layout::kText && c.varying) {
       std::uint64_t length = 0;
@@ -72,7 +65,7 @@ Value RowCodec::value(std::string_view row, std::size_t field) const {
 
 std::optional<std::string_view> RowCodec::textInPlace(std::string_view row, std::size_t field) const {
   const Column& c = columns_[field];
-  if (mark(row, field) != 0 || (c.layout != Layout::kText && c.layout != Layout::kRaw)) return std::nullopt;
+  if (mark(row, field) != kValueFollows || (c.layout != Layout::kText && c.layout != Layout::kRaw)) return std::nullopt;
   ByteInput in(row, valueOffset(row, field));
   std::size_t length = c.size;
   if (c.layout == Layout::kText && c.varying) length = static_cast<std::size_t>(in.uint(c.size, "length prefix"));
@@ -84,14 +77,10 @@ std::optional<std::string_view> RowCodec::textInPlace(std::string_view row, std:
 std::string RowCodec::encode(const std::vector<Value>& values) const {
   if (values.size() != columns_.size())
     throw CdsError(std::to_string(values.size()) + " values for " + std::to_string(columns_.size()) + " fields");
-  std::string row(1 + markBytes(), '\0');
-  for (std::size_t i = 0; i < columns_.size(); ++i) {
-    if (values[i].isNull()) {
-      row[1 + i / 4] = static_cast<char>(row[1 + i / 4] | (1 << ((i % 4) * 2)));
-      continue;
-    }
-    EncodeValue(row, columns_[i], values[i]);
-  }
+  std::string row(1, '\0');  // status: a current row
+  row += NullBitsFor(values);
+  for (std::size_t i = 0; i < columns_.size(); ++i)
+    if (!values[i].isNull()) EncodeValue(row, columns_[i], values[i]);
   return row;
 }
 

@@ -14,6 +14,7 @@
 
 #include "cds/column_codec.h"
 #include "cds/field.h"
+#include "cds/null_bits.h"
 #include "cds/value.h"
 
 namespace tessaline::store {
@@ -47,10 +48,9 @@ class RowCodec {
  private:
   // Where the value of `field` (present) starts in the row.
   std::size_t valueOffset(std::string_view row, std::size_t field) const;
-  int mark(std::string_view row, std::size_t field) const {
-    return (static_cast<unsigned char>(row[1 + field / 4]) >> ((field % 4) * 2)) & 3;
-  }
-  std::size_t markBytes() const { return (columns_.size() + 3) / 4; }
+  // The null bits of `field` (after the row's status byte).
+  int mark(std::string_view row, std::size_t field) const { return NullBitsOf(row.substr(1), field); }
+  std::size_t markBytes() const { return NullBitBytes(columns_.size()); }
 
   // Shared, so that the columns' field pointers stay valid in copies.
   std::shared_ptr<const std::vector<FieldDef>> fields_;

@@ -20,13 +20,6 @@ std::string Failure(const std::filesystem::path& path, const char* what) {
 constexpr std::string_view kTemporaryMarker = ".tmp-";
 constexpr std::size_t kUniqueLength = platform::kUniqueNameLength;
 
-bool IsTemporaryName(const std::string& name) {
-  const std::size_t marker = name.rfind(kTemporaryMarker);
-  if (marker == std::string::npos || name.size() != marker + kTemporaryMarker.size() + kUniqueLength) return false;
-  const std::size_t dot = name.rfind('.', marker == 0 ? 0 : marker - 1);
-  return marker > 0 && dot != std::string::npos && dot > 0 && dot < marker - 1;
-}
-
 std::string UniqueChars() {
   static constexpr std::string_view kChars = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   thread_local std::mt19937 random{std::random_device{}()};
@@ -37,6 +30,13 @@ std::string UniqueChars() {
 }
 
 }  // namespace
+
+bool IsTemporaryName(const std::string& name) {
+  const std::size_t marker = name.rfind(kTemporaryMarker);
+  if (marker == std::string::npos || name.size() != marker + kTemporaryMarker.size() + kUniqueLength) return false;
+  const std::size_t dot = name.rfind('.', marker == 0 ? 0 : marker - 1);
+  return marker > 0 && dot != std::string::npos && dot > 0 && dot < marker - 1;
+}
 
 std::string ReadWholeFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary | std::ios::ate);

@@ -27,6 +27,10 @@ std::filesystem::path WriteTemporaryFileBeside(const std::filesystem::path& path
 // cannot give a file two names.
 std::filesystem::path LinkUnderTemporaryName(const std::filesystem::path& path);
 
+// Whether `name` is one the writes here give their temporary files (the
+// target's name, a marker and unique characters).
+bool IsTemporaryName(const std::string& name);
+
 // Deletes the temporary files that writes into `folder` left behind when
 // the program was killed or the machine stopped in the middle of them. Only
 // while no write into the folder can be running (at start).

@@ -33,6 +33,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "common/atomic_file.h"
 #include "common/cp932_codec.h"
 #include "dialogs/frm_compare.h"
 #include "dialogs/frm_compare_lines.h"
@@ -303,8 +304,7 @@ std::map<std::string, std::string> TableFiles(const fs::path& root) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::directory_iterator(root / "FLATT_FILES")) {
     const std::string name = entry.path().filename().string();
-    const bool temporary = name.find(".tmp-") != std::string::npos;  // the write path's temporary names
-    if (entry.is_regular_file() && !temporary) files[name] = test::ReadBytes(entry.path());
+    if (entry.is_regular_file() && !store::IsTemporaryName(name)) files[name] = test::ReadBytes(entry.path());
   }
   return files;
 }
