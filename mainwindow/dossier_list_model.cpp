@@ -10,7 +10,6 @@
 #include "dossier/classification_names.h"
 #include "store/cursor.h"
 #include "store/data_module.h"
-#include "store/schemas.h"
 #include "widgets/sjis_qt.h"
 
 namespace tessaline {
@@ -20,14 +19,6 @@ namespace {
 const QColor kFoundMark(255, 236, 140);
 
 ListColumn ColumnOf(const QModelIndex& index) { return static_cast<ListColumn>(index.column()); }
-
-// A table of the store, or an empty one of its layout while it is still
-// being read after start.
-const store::Table& TableOrEmpty(store::TDM1& dataModule, const char* name, std::unique_ptr<store::Table>& empty) {
-  if (dataModule.TablesRead()) return dataModule.table(name);
-  empty = std::make_unique<store::Table>(name, store::SchemaOf(name).fields);
-  return *empty;
-}
 
 }  // namespace
 
@@ -54,13 +45,12 @@ void DossierListModel::ReadUnlessWhole() {
 }
 
 void DossierListModel::Reload() {
-  readWhole_ = dataModule_.TablesRead();
-  std::unique_ptr<store::Table> noDetail;
-  std::unique_ptr<store::Table> noCodes;
+  // Until the tables read after start are handed over, all but NT_TBL_MAIN
+  // are empty: the list is read again once they are.
+  readWhole_ = dataModule_.TablesHandedOver();
   std::vector<ListedDossier> read =
-      ListDossiers(dataModule_.table("NT_TBL_MAIN"), TableOrEmpty(dataModule_, "NT_TBL_DETAIL", noDetail),
-                   TableOrEmpty(dataModule_, ClassificationCodeTable(1), noCodes),
-                   store::ReadSaveDates(dataModule_.folder().Store()));
+      ListDossiers(dataModule_.table("NT_TBL_MAIN"), dataModule_.table("NT_TBL_DETAIL"),
+                   dataModule_.table(ClassificationCodeTable(1)), store::ReadSaveDates(dataModule_.folder().Store()));
   ShowProblemCounts(read);
   if (searched_) tessaline::PrepareSearch(read);
   for (std::size_t column = 0; column < kListColumnCount; ++column)

@@ -73,6 +73,9 @@ class TDM1 {
 
   // Whether WaitForTables would return at once.
   bool TablesRead() const;
+  // Whether every table holds its file's rows: the tables read in the
+  // background are handed over, not merely read (TablesRead is true before).
+  bool TablesHandedOver() const { return !readingTables_.valid(); }
   // Set before DataModuleCreate: the reading after NT_TBL_MAIN starts only
   // when something waits for it, so a caller can act on a store that is
   // certain to be still reading (tests of what waits for the tables).

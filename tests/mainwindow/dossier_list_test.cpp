@@ -1,12 +1,15 @@
 // The dossier list as a user works it: searching, sorting by a column's
 // header, and acting on the row chosen — whatever the search and the sort,
 // Edit, Delete and the keyboard act on the dossier the user chose.
+#include <fstream>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "common/cp932_codec.h"
@@ -212,6 +215,47 @@ class DossierListTest : public QObject {
     Action(s.Form(), "ActDell")->trigger();
     QVERIFY(!ShownNumbers(s).contains(number));
     QVERIFY(!store::ReadSaveDates(s.Store()).contains(number.toStdString()));
+  }
+
+  // The tables after NT_TBL_MAIN read in the background before the list is
+  // first shown, but not yet handed over: once they are, the list has what
+  // they hold, in the classification column and in what a search finds.
+  void theListGetsTheTablesReadBeforeItWasShown() {
+    QTemporaryDir dir;
+    const fs::path root(dir.path().toStdString());
+    store::testing::WriteStore(root / "FLATT_FILES", kDossiers);
+    std::ofstream(root / "HELP.TXT", std::ios::binary) << "help";
+    { ProgramOnFolder first(root); }  // writes the code tables
+    store::testing::WriteFullDossier(ProgramFolder(root), 2);
+    const QString number = QString::fromStdString(store::testing::RegNoOf(2));
+    {  // a sales company, which only the detail table holds
+      auto detail = store::Table::Open("NT_TBL_DETAIL", root / "FLATT_FILES" / "NT_TBL_DETAIL.cds");
+      const int regNo = detail->requireField("REG_NO");
+      const auto sales = static_cast<std::size_t>(detail->requireField("SALES_COMPANY"));
+      for (const store::RowId id : detail->rowIds()) {
+        if (store::FieldText(detail->value(id, regNo)) != number.toStdString()) continue;
+        store::Row row = detail->row(id);
+        row[sales] = store::Value(Utf8ToCp932("ﾀｾﾘﾝ販売株式会社").bytes);
+        detail->updateRow(id, std::move(row));
+      }
+      detail->save();
+    }
+
+    ProgramOnFolder program(root, store::TableReading::kMainFirst);
+    QTRY_VERIFY(program.data->TablesRead());
+    QVERIFY(!program.data->TablesHandedOver());
+    program.Start();
+    QVERIFY(program.data->TablesHandedOver());
+    const QAbstractItemModel& list = *program.Find<QTableView>("DBGrid1").model();
+    const auto shown = [&list] {
+      QMap<QString, QString> classification;
+      for (int row = 0; row < list.rowCount(); ++row)
+        classification[list.index(row, 0).data().toString()] = list.index(row, 2).data().toString();
+      return classification;
+    };
+    QCOMPARE(shown().value(number), QStringLiteral("分類"));
+    program.Find<QLineEdit>("SearchBox").setText(QStringLiteral("タセリン販売"));
+    QCOMPARE(shown().keys(), QStringList{number});
   }
 
   // The sort chosen is the list's sort at the next start.
