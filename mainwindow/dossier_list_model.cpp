@@ -1,5 +1,6 @@
 #include "mainwindow/dossier_list_model.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <QColor>
@@ -217,6 +218,25 @@ void LinkToCursor(QTableView& view, DossierListModel& list, DossierListFilter& f
   QObject::connect(&filter, &QAbstractItemModel::modelReset, &view, afterLayout);
   for (const store::CursorEvent event : {store::CursorEvent::kAfterScroll, store::CursorEvent::kAfterPost})
     list.OnCursor(event, chooseCursorRow);
+  // When the chosen dossier is deleted, the one that followed it in the list
+  // is chosen (the one before it when it was the last), as in a file list,
+  // wherever the cursor went in the table's own order.
+  struct Chosen {
+    int shownRow = -1;
+    store::RowId dossier = 0;
+  };
+  auto beforeReading = std::make_shared<Chosen>();
+  QObject::connect(&filter, &QAbstractItemModel::modelAboutToBeReset, &view, [&view, &list, &filter, beforeReading] {
+    const QModelIndex current = view.selectionModel()->currentIndex();
+    *beforeReading = current.isValid() ? Chosen{current.row(), list.Dossier(filter.mapToSource(current).row()).row}
+                                       : Chosen{};
+  });
+  list.OnCursor(store::CursorEvent::kAfterDelete, [&view, &list, &filter, beforeReading] {
+    const Chosen chosen = *beforeReading;
+    if (chosen.shownRow < 0 || list.RowOf(chosen.dossier) >= 0 || filter.rowCount() == 0) return;
+    view.selectionModel()->setCurrentIndex(filter.index(std::min(chosen.shownRow, filter.rowCount() - 1), 1),
+                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  });
   chooseCursorRow();
 }
 

@@ -154,10 +154,22 @@ class DossierListTest : public QObject {
     QCOMPARE(QString::fromStdString(s.Messages().Shown().back().text), QString::fromStdString(question));
     QVERIFY(!ShownNumbers(s).contains(chosen));
     QCOMPARE(ShownNumbers(s).size(), kDossiers - 1);
+    // The dossier that followed in the list is the chosen one now; after the
+    // last one, the one before it.
+    QCOMPARE(ChosenNumber(s), sorted.at(3));
+    QCOMPARE(CursorNumber(s), sorted.at(3));
+    List(s)->selectRow(kDossiers - 2);
+    const QString last = ShownNumbers(s).back();
+    s.Messages().Answer(kYes);
+    QTest::keyClick(List(s), Qt::Key_Delete);
+    QCOMPARE(ChosenNumber(s), ShownNumbers(s).back());
+    QCOMPARE(CursorNumber(s), ShownNumbers(s).back());
+
     s.CloseStore();
-    QCOMPARE(RowsInFile(s.Store(), "NT_TBL_MAIN", "REG_NO", chosen.toStdString()), 0);
-    for (const QString& other : stored)
-      if (other != chosen) QCOMPARE(RowsInFile(s.Store(), "NT_TBL_MAIN", "REG_NO", other.toStdString()), 1);
+    for (const QString& number : stored) {
+      const int expected = number == chosen || number == last ? 0 : 1;
+      QCOMPARE(RowsInFile(s.Store(), "NT_TBL_MAIN", "REG_NO", number.toStdString()), expected);
+    }
   }
 
   // The state column: counted in the background from the stored files, each
