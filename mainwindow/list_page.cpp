@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QSettings>
 #include <QShortcut>
+#include <QStyle>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -29,6 +30,13 @@ QPushButton* AddCommand(QGridLayout* grid, int row, const QString& buttonName, c
   grid->addWidget(button, row, 0);
   grid->addWidget(label, row, 1);
   return button;
+}
+
+// Wide enough for `widest` in the list's font: the margins a cell keeps on
+// either side of its text, its grid line and a pixel for rounding.
+int FittingWidth(const QTableView& grid, const QString& widest) {
+  const int margin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+  return grid.fontMetrics().horizontalAdvance(widest) + 2 * margin + 2;
 }
 
 }  // namespace
@@ -126,7 +134,14 @@ void ListPage::ShowDossiers(store::TDM1& dataModule) {
   // The number is searched but not shown, as in the list of old; the title
   // takes what the other columns leave.
   grid_->setColumnHidden(0, true);
-  const int widths[] = {80, 380, 130, 56, 86, 84, 116};
+  // The dates are shown whole whatever the font.
+  const int widths[] = {80,
+                        380,
+                        130,
+                        56,
+                        FittingWidth(*grid_, QStringLiteral("0000/00/00")),
+                        84,
+                        FittingWidth(*grid_, QStringLiteral("0000/00/00 00:00"))};
   for (int column = 0; column < filter_->columnCount(); ++column) grid_->setColumnWidth(column, widths[column]);
   if (sortColumn >= 0 && sortColumn < filter_->columnCount()) grid_->sortByColumn(sortColumn, order);
   FollowSearch();

@@ -7,7 +7,10 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSettings>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -16,6 +19,7 @@
 #include "dossier/check_report.h"
 #include "dossier/dossier_list.h"
 #include "dossier/testing/full_dossier.h"
+#include "mainwindow/japanese_ui.h"
 #include "mainwindow/list_page.h"
 #include "store/save_dates.h"
 #include "tests/mainwindow/lifecycle_fixture.h"
@@ -56,6 +60,25 @@ QString Cell(LifecycleSession& s, const QString& number, int column) {
 QString Title(LifecycleSession& s, const QString& number) { return Cell(s, number, 1); }
 QString State(LifecycleSession& s, const QString& number) { return Cell(s, number, 5); }
 QString Saved(LifecycleSession& s, const QString& number) { return Cell(s, number, 6); }
+
+// Whether a cell's text shows whole, not cut short with "…": the room the
+// style gives a cell's text, less the margins it keeps, holds it.
+bool ShownWhole(LifecycleSession& s, const QString& number, int column) {
+  QTableView& view = *List(s);
+  const QAbstractItemModel& model = *view.model();
+  for (int row = 0; row < model.rowCount(); ++row) {
+    if (model.index(row, 0).data().toString() != number) continue;
+    QStyleOptionViewItem option;
+    option.initFrom(&view);
+    option.rect = view.visualRect(model.index(row, column));  // without its grid line
+    option.text = model.index(row, column).data().toString();
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
+    const int room = view.style()->subElementRect(QStyle::SE_ItemViewItemText, &option, &view).width() - 2 * margin;
+    return view.fontMetrics().elidedText(option.text, Qt::ElideRight, room) == option.text;
+  }
+  return false;
+}
 
 // What the state column should say: the check report's problems counted.
 QString ExpectedState(LifecycleSession& s, const QString& number) {
@@ -200,6 +223,10 @@ class DossierListTest : public QObject {
   // minute of 保存 after it, kept in the store's folder for the next start,
   // and gone with the dossier.
   void theSavedColumnShowsTheLastSave() {
+    // In the program's own font, whose digits are wider than the default's.
+    const QFont formerFont = QApplication::font();
+    SetUpJapaneseUi(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    const auto restoreFont = qScopeGuard([&formerFont] { QApplication::setFont(formerFont); });
     LifecycleSession s(kDossiers);
     const QString number = ShownNumbers(s).at(3);
     for (const QString& shown : ShownNumbers(s)) QVERIFY(Saved(s, shown).isEmpty());
@@ -218,6 +245,8 @@ class DossierListTest : public QObject {
     QCOMPARE(s.Form().PageControl()->currentIndex(), 0);
     const QString saved = Saved(s, number);
     QVERIFY2(before <= saved && saved <= after, qPrintable(saved));
+    QVERIFY(ShownWhole(s, number, 6));
+    QVERIFY(ShownWhole(s, number, 4));
     for (const QString& shown : ShownNumbers(s))
       if (shown != number) QVERIFY(Saved(s, shown).isEmpty());
     QCOMPARE(QString::fromStdString(store::ReadSaveDates(s.Store()).at(number.toStdString())), saved);
