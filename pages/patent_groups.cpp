@@ -229,6 +229,9 @@ void PatentGroups::CertifyPatentNoChange(int k) {
   auto* memo = pages_.ControlAs<DBMemo>(WithK("CERTIFY_PATENT_NO", k));
   store::Cursor& pictures = dm_.cursor(kPicture);
   const bool given = !memo->toPlainText().isEmpty();
+  // Once a deleted dossier's picture row is gone, its controls are emptied
+  // but nothing is written: writing would start a new row for that dossier.
+  const bool rowShown = pictures.state() == store::CursorState::kInsert || pictures.position() >= 0;
   if (given) {
     IntoEdit(pictures);
     for (const char* stem : kPatentStems) {
@@ -254,10 +257,10 @@ void PatentGroups::CertifyPatentNoChange(int k) {
     ShowEnabled(*edit, given);
     if (!given && !edit->text().isEmpty()) {
       edit->setText(QString());
-      edit->flush();
+      if (rowShown) edit->flush();
     }
   }
-  if (!given && (pictures.state() == store::CursorState::kInsert || pictures.position() >= 0)) {
+  if (!given && rowShown) {
     IntoEdit(pictures);
     for (const char* stem : kPatentStems) pictures.setValue(WithK(stem, k).toStdString(), 9.0);
   }

@@ -13,6 +13,7 @@
 #include "common/cp932_codec.h"
 #include "mainwindow/new_dossier_texts.h"
 #include "mainwindow/scroll_page.h"
+#include "store/schemas.h"
 #include "tests/mainwindow/lifecycle_fixture.h"
 #include "tests/support/scripted_file_dialogs.h"
 #include "widgets/db_edit.h"
@@ -361,10 +362,12 @@ class DossierLifecycleTest : public QObject {
     QVERIFY(!fs::exists(s.Images() / (regNo + "A.jpg")));
     QVERIFY(!fs::exists(s.Images() / ("_" + regNo + "S.gif")));
     QVERIFY(fs::exists(s.Images() / (other + "A.jpg")));
+    // Nothing of it comes back when the program ends.
+    QVERIFY(s.Form().close());
     s.CloseStore();
-    for (const char* table : {"NT_TBL_MAIN", "NT_TBL_DETAIL", "NT_TBL_DESCRIPTION", "NT_TBL_COMPANY",
-                              "NT_TBL_CONST_CONDITION", "NT_TBL_INFO_IMAGES", "PL_TBL_PROJECT_MOC"})
-      QCOMPARE(RowsInFile(s.Store(), table, "REG_NO", regNo), 0);
+    for (const tessaline::store::TableSchema& table : tessaline::store::DossierTableSchemas())
+      if (table.name != "NT_TBL_COMPARE_DETAIL")
+        QVERIFY2(RowsInFile(s.Store(), table.name, "REG_NO", regNo) == 0, table.name.c_str());
   }
 
   void emptyListWarnsOnDeleteAndEditStartsANewDossier() {
