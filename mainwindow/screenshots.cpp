@@ -5,15 +5,18 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextBrowser>
+#include <QTimer>
 
 #include "dialogs/frm_compare.h"
 #include "dialogs/frm_cost_type.h"
 #include "mainwindow/dossier_lifecycle.h"
+#include "mainwindow/dossier_list_model.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/list_page.h"
 #include "mainwindow/page_pdf.h"
@@ -53,10 +56,22 @@ bool OpenFullestComparison(store::TDM1& dm) {
   return true;
 }
 
+// The list as a user sees it a moment after start, every dossier's state
+// counted in the background (seconds at most on a sample store).
+void AwaitProblemCounts(TFrmMain& form) {
+  auto* list = form.findChild<DossierListModel*>();
+  if (list == nullptr) return;
+  QEventLoop counted;
+  QObject::connect(list, &DossierListModel::ProblemsCounted, &counted, &QEventLoop::quit);
+  QTimer::singleShot(20000, &counted, &QEventLoop::quit);
+  counted.exec();
+}
+
 }  // namespace
 
 bool SavePageScreenshots(TFrmMain& form, const QString& folder) {
   if (!QDir().mkpath(folder)) return false;
+  AwaitProblemCounts(form);
   bool saved = Save(form, folder, QStringLiteral("page-0"));
   QTableView* list = form.List()->Grid();
   const int rows = list->model() != nullptr ? list->model()->rowCount() : 0;
