@@ -163,11 +163,7 @@ std::string AppendStagedDossier(store::TDM1& dm, bool otherEdition) {
   store::WriteFilesTogether(files);
   appended.Keep();
   for (store::Table* table : tables) table->markSaved();
-  try {
-    store::RecordSaveDate(dm.folder().Store(), values.regNo);
-  } catch (const store::FileError&) {
-    // The dossier is in the store; only the list's date of it is missing.
-  }
+  store::RecordSaveDateQuietly(dm.folder().Store(), values.regNo);
   main.locate({"REG_NO"}, {store::Value(values.regNo)});
   return values.regNo;
 }

@@ -3,7 +3,6 @@
 #include <functional>
 #include <string>
 
-#include "common/atomic_file.h"
 #include "common/cp932_codec.h"
 #include "common/string_helpers.h"
 #include "dossier/comparison_rows.h"
@@ -23,16 +22,6 @@ constexpr const char* kConfirm = "確認";
 constexpr const char* kSaveQuestion = "編集データを保存しますか？";
 
 std::string PictureView(int slot) { return "NT_TBL_INFO_IMAGES" + std::to_string(slot); }
-
-// Writes the list's dates of the last save; a failure to keep one loses no
-// data, so it is not told.
-template <class Write>
-void QuietlyKeepSaveDates(Write write) {
-  try {
-    write();
-  } catch (const store::FileError&) {
-  }
-}
 
 // The dossier tables and views that follow NT_TBL_MAIN by REG_NO, in the
 // order the data module creates them.
@@ -360,7 +349,7 @@ void DossierLifecycle::ActDellExecute() {
   // Every write of the deletion, the detail tables' too, is told if it failed.
   data_.SaveTable(mainCursor.table());
   ReportWriteFailures();
-  QuietlyKeepSaveDates([&] { store::ForgetSaveDate(data_.folder().Store(), regNo); });
+  store::ForgetSaveDateQuietly(data_.folder().Store(), regNo);
 }
 
 bool DossierLifecycle::Store() {
@@ -379,7 +368,7 @@ bool DossierLifecycle::Store() {
   }
   // The cleared pictures go only once the rows without them are on disk.
   DeletePendingPictures(data_.folder().Images());
-  QuietlyKeepSaveDates([&] { store::RecordSaveDate(data_.folder().Store(), RegNo()); });
+  store::RecordSaveDateQuietly(data_.folder().Store(), RegNo());
   Notify(hooks_.stored);
   return true;
 }

@@ -65,4 +65,18 @@ void ForgetSaveDate(const fs::path& storeFolder, std::string_view regNo) {
   WriteSaveDates(storeFolder, dates);
 }
 
+void RecordSaveDateQuietly(const fs::path& storeFolder, std::string_view regNo) {
+  try {
+    RecordSaveDate(storeFolder, regNo);
+  } catch (const FileError&) {
+  }
+}
+
+void ForgetSaveDateQuietly(const fs::path& storeFolder, std::string_view regNo) {
+  try {
+    ForgetSaveDate(storeFolder, regNo);
+  } catch (const FileError&) {
+  }
+}
+
 }  // namespace tessaline::store

@@ -28,6 +28,11 @@ std::string SaveDateNow();
 void RecordSaveDate(const std::filesystem::path& storeFolder, std::string_view regNo);
 void ForgetSaveDate(const std::filesystem::path& storeFolder, std::string_view regNo);
 
+// As above, where the dossier itself is already stored or gone: a failed
+// write loses no data, only the list's date, so it is passed over.
+void RecordSaveDateQuietly(const std::filesystem::path& storeFolder, std::string_view regNo);
+void ForgetSaveDateQuietly(const std::filesystem::path& storeFolder, std::string_view regNo);
+
 // The file's name in the store's folder.
 inline constexpr const char* kSaveDatesFile = "SaveDates.txt";
 
