@@ -1,11 +1,6 @@
 #include "cds/cds_packet.h"
 
 #include <algorithm>
-#include <bit>
-#include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <limits>
 #include <numeric>
 
 #include "cds/byte_input.h"
@@ -70,7 +65,6 @@ void WriteProperties(std::string& out, const std::vector<Property>& properties) 
     out += p.raw;
   }
 }
-
 
 }  // namespace
 

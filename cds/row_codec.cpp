@@ -57,7 +57,7 @@ std::size_t RowCodec::valueOffset(std::string_view row, std::size_t field) const
 
 Value RowCodec::value(std::string_view row, std::size_t field) const {
   Value value;
-  if (mark(row, field) != 0) return value;
+  if (mark(row, field) != kValueFollows) return value;
   ByteInput in(row, valueOffset(row, field));
   DecodeValue(in, columns_[field], nullptr, &value);
   return value;

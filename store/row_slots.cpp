@@ -7,9 +7,11 @@
 
 namespace tessaline::store {
 
-RowSlots::RowSlots(const RowSlots& other) : file_(other.file_), slots_(other.slots_) {
-  for (Slot& slot : slots_)
-    if (slot.owned) slot = OwnCopy({slot.data, slot.size});
+RowSlots::RowSlots(const RowSlots& other) : file_(other.file_) {
+  // Each owned block copied before it joins the slots, so that no slot ever
+  // owns the other's block.
+  slots_.reserve(other.slots_.size());
+  for (const Slot& slot : other.slots_) slots_.push_back(slot.owned ? OwnCopy({slot.data, slot.size}) : slot);
 }
 
 RowSlots& RowSlots::operator=(const RowSlots& other) {
@@ -43,6 +45,11 @@ void RowSlots::Release(Slot& slot) {
 
 std::uint32_t RowSlots::appendInFile(std::string_view row) {
   slots_.push_back({row.data(), static_cast<std::uint32_t>(row.size()), false});
+  return static_cast<std::uint32_t>(slots_.size() - 1);
+}
+
+std::uint32_t RowSlots::appendRemoved() {
+  slots_.emplace_back();
   return static_cast<std::uint32_t>(slots_.size() - 1);
 }
 

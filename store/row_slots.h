@@ -27,6 +27,8 @@ class RowSlots {
   std::uint32_t appendInFile(std::string_view row);
   // A row copied into a block of its own.
   std::uint32_t append(std::string_view row);
+  // An empty slot, as a removed row leaves.
+  std::uint32_t appendRemoved();
   void replace(std::uint32_t id, std::string_view row);
   void remove(std::uint32_t id);
   void clear();

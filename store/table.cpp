@@ -166,7 +166,7 @@ void Table::appendFields(const std::vector<FieldDef>& fields) {
   for (std::size_t i = 0; i < rows_.slotCount(); ++i) {
     const auto id = static_cast<RowId>(i);
     if (!rows_.contains(id)) {
-      rows.remove(rows.append({}));  // keeps the ids of the rows after it
+      rows.appendRemoved();  // keeps the ids of the rows after it
       continue;
     }
     Row values = codec_.values(rows_.bytes(id));
@@ -180,26 +180,34 @@ void Table::appendFields(const std::vector<FieldDef>& fields) {
   notify({TableChange::Kind::kReset, 0, {}});
 }
 
-std::string Table::KeyOf(const Row& row, const std::vector<int>& fields) {
+namespace {
+
+// The key of several fields: each field's key, `appendKey(key, field)`,
+// one after the other with a unit separator between them.
+template <class AppendKey>
+std::string JoinedKey(const std::vector<int>& fields, AppendKey appendKey) {
   std::string key;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (i != 0) key.push_back('\x1F');
-    key += ValueKey(row[static_cast<std::size_t>(fields[i])]);
+    appendKey(key, static_cast<std::size_t>(fields[i]));
   }
   return key;
 }
 
+}  // namespace
+
+std::string Table::KeyOf(const Row& row, const std::vector<int>& fields) {
+  return JoinedKey(fields, [&row](std::string& key, std::size_t field) { key += ValueKey(row[field]); });
+}
+
 std::string Table::keyOf(RowId id, const std::vector<int>& fields) const {
-  std::string key;
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (i != 0) key.push_back('\x1F');
+  return JoinedKey(fields, [&](std::string& key, std::size_t field) {
     // Text is its own key (ValueKey): read in place, as lookups are many.
-    if (const auto text = codec_.textInPlace(rows_.bytes(id), static_cast<std::size_t>(fields[i])))
+    if (const auto text = codec_.textInPlace(rows_.bytes(id), field))
       key += *text;
     else
-      key += ValueKey(value(id, fields[i]));
-  }
-  return key;
+      key += ValueKey(value(id, static_cast<int>(field)));
+  });
 }
 
 std::span<const RowId> Table::rowsWithKey(const std::vector<int>& fields, const std::string& key) {

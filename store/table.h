@@ -5,10 +5,11 @@
 //
 // Rows are kept in the order they were added (the file order); cursors give
 // other orders. They are held encoded, as the file holds them, and decoded
-// when read: row() and value() give values with bytes of their own. Link and lookup fields are indexed on first use, so finding
-// the rows of one key does not cost time proportional to the table; an
-// index is the row ids sorted by key, four bytes a row, so that a store of
-// thousands of dossiers costs little beyond its values.
+// when read: row() and value() give values with bytes of their own. Link
+// and lookup fields are indexed on first use, so finding the rows of one key
+// does not cost time proportional to the table; an index is the row ids
+// sorted by key, four bytes a row, so that a store of thousands of dossiers
+// costs little beyond its values.
 
 #include <cstdint>
 #include <filesystem>

@@ -488,12 +488,6 @@ TEST(Table, TextIsCutToItsFieldsWidth) {
   }
 }
 
-}  // namespace
-}  // namespace tessaline::store
-
-namespace tessaline::store {
-namespace {
-
 // The rows of a table file as the packet codec reads them, merged (copied:
 // the values of a packet point into its arena).
 std::vector<Row> PacketRows(const std::filesystem::path& path) {
